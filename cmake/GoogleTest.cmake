@@ -1,0 +1,28 @@
+# GoogleTest: the system package on Linux; on a cross build the sources that
+# Debian's googletest package ships, compiled for the target.
+if(NOT CMAKE_CROSSCOMPILING)
+  find_package(GTest QUIET)
+endif()
+if(NOT TARGET GTest::gtest_main)
+  set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  add_library(GTest::gtest ALIAS gtest)
+  add_library(GTest::gtest_main ALIAS gtest_main)
+endif()
+include(GoogleTest)
+
+# herdcaller_add_gtest(name sources... LIBS libs...)
+# On Linux every test case runs as its own CTest test (a fresh process, so the
+# process-wide state starts clean); a cross-built binary runs whole under Wine.
+function(herdcaller_add_gtest name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} herdcaller_test_support GTest::gtest_main Threads::Threads)
+  if(CMAKE_CROSSCOMPILING)
+    add_test(NAME ${name} COMMAND ${HERDCALLER_WINE_RUNNER} $<TARGET_FILE:${name}>)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30)
+  endif()
+endfunction()

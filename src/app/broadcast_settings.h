@@ -1,0 +1,42 @@
+// The one process-wide copy of the user's choices that the input rules and the
+// delivery read. Two groups, each behind its own mutex; readers copy under the
+// lock and work on the copy. Lock order: settingsMutex, then optionsMutex, and
+// only storeSwitchesAndOptions holds both.
+#pragma once
+
+#include "keys/key_spec.h"
+
+struct FeatureSwitches {
+    bool emitAssist = false;
+    bool emitAssistR = false;
+    bool emitIWT = false;
+    bool emitConfirm = false;
+    bool emitUpKey = false;
+    bool emitSingleClickMod = false;
+    bool emitSingleClick = false;
+    bool emitSetView = false;
+    bool emitFollow = false;
+    bool blackListMode = false;
+    friend bool operator==(const FeatureSwitches&, const FeatureSwitches&) = default;
+};
+
+struct ProgramOptions {
+    KeySpec forwardKey;
+    bool tripleAssist = false;
+    bool windowedClicks = false;
+    bool imitateAltTab = false;
+    friend bool operator==(const ProgramOptions&, const ProgramOptions&) = default;
+};
+
+// Writers (the main window, on the GUI thread).
+void storeSwitchesAndOptions(const FeatureSwitches& switches, const ProgramOptions& options);
+void storeProgramOptions(const ProgramOptions& options);
+void storeKeyList(KeySpecList list);
+void storePauseKey(const KeySpec& spec);
+
+// Readers (any thread); each takes its group's mutex for the copy alone.
+FeatureSwitches copyFeatureSwitches();
+bool isBlackListMode();
+KeyListSnapshot copyKeyList();  // never null
+KeySpec copyPauseKey();
+ProgramOptions copyProgramOptions();

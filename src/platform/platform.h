@@ -1,0 +1,151 @@
+// The few operating-system operations Herdcaller needs, as free functions over
+// our own small types. Two implementations exist: platform/win32 (the real
+// calls) and platform/sim (a simulated desktop for tests and the Linux build).
+// Nothing outside platform/win32 includes <windows.h>.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+// A top-level window handle (HWND) as an unsigned number; 0 is "no window".
+using WindowId = std::uint64_t;
+
+struct Point {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+struct Rect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// Laid out exactly like KBDLLHOOKSTRUCT, so a hook's lParam can be read as one.
+struct KeyboardEvent {
+    std::uint32_t vkCode = 0;
+    std::uint32_t scanCode = 0;
+    std::uint32_t flags = 0;  // bit 0 extended, bit 4 injected, bit 5 alt down, bit 7 key up
+    std::uint32_t time = 0;
+    std::uintptr_t extraInfo = 0;
+};
+
+// Laid out exactly like MSLLHOOKSTRUCT.
+struct MouseEvent {
+    Point pt;  // screen coordinates
+    std::uint32_t mouseData = 0;  // high word: wheel delta or X-button number
+    std::uint32_t flags = 0;
+    std::uint32_t time = 0;
+    std::uintptr_t extraInfo = 0;
+};
+
+// Window messages, virtual keys and MK_ flags, with the Windows values.
+inline constexpr std::uint32_t WM_KEYDOWN = 0x100;
+inline constexpr std::uint32_t WM_KEYUP = 0x101;
+inline constexpr std::uint32_t WM_CHAR = 0x102;
+inline constexpr std::uint32_t WM_SYSKEYDOWN = 0x104;
+inline constexpr std::uint32_t WM_SYSKEYUP = 0x105;
+inline constexpr std::uint32_t WM_MOUSEMOVE = 0x200;
+inline constexpr std::uint32_t WM_LBUTTONDOWN = 0x201;
+inline constexpr std::uint32_t WM_LBUTTONUP = 0x202;
+inline constexpr std::uint32_t WM_LBUTTONDBLCLK = 0x203;
+inline constexpr std::uint32_t WM_RBUTTONDOWN = 0x204;
+inline constexpr std::uint32_t WM_RBUTTONUP = 0x205;
+inline constexpr std::uint32_t WM_MBUTTONDOWN = 0x207;
+inline constexpr std::uint32_t WM_MBUTTONUP = 0x208;
+inline constexpr std::uint32_t WM_MOUSEWHEEL = 0x20A;
+inline constexpr std::uint32_t WM_XBUTTONDOWN = 0x20B;
+inline constexpr std::uint32_t WM_XBUTTONUP = 0x20C;
+
+inline constexpr int VK_LBUTTON = 0x01;
+inline constexpr int VK_RBUTTON = 0x02;
+inline constexpr int VK_MBUTTON = 0x04;
+inline constexpr int VK_XBUTTON1 = 0x05;
+inline constexpr int VK_XBUTTON2 = 0x06;
+inline constexpr int VK_BACK = 0x08;
+inline constexpr int VK_TAB = 0x09;
+inline constexpr int VK_RETURN = 0x0D;
+inline constexpr int VK_SHIFT = 0x10;
+inline constexpr int VK_CONTROL = 0x11;
+inline constexpr int VK_MENU = 0x12;
+inline constexpr int VK_ESCAPE = 0x1B;
+inline constexpr int VK_SPACE = 0x20;
+inline constexpr int VK_UP = 0x26;
+inline constexpr int VK_F8 = 0x77;
+inline constexpr int VK_F9 = 0x78;
+inline constexpr int VK_F10 = 0x79;
+inline constexpr int VK_F11 = 0x7A;
+inline constexpr int VK_F12 = 0x7B;
+inline constexpr int VK_LWIN = 0x5B;
+inline constexpr int VK_LSHIFT = 0xA0;
+inline constexpr int VK_RSHIFT = 0xA1;
+inline constexpr int VK_LCONTROL = 0xA2;
+inline constexpr int VK_RCONTROL = 0xA3;
+inline constexpr int VK_LMENU = 0xA4;
+inline constexpr int VK_RMENU = 0xA5;
+
+inline constexpr std::uint32_t MK_LBUTTON = 0x0001;
+inline constexpr std::uint32_t MK_RBUTTON = 0x0002;
+inline constexpr std::uint32_t MK_SHIFT = 0x0004;
+inline constexpr std::uint32_t MK_CONTROL = 0x0008;
+inline constexpr std::uint32_t MK_MBUTTON = 0x0010;
+inline constexpr std::uint32_t MK_XBUTTON1 = 0x0020;
+inline constexpr std::uint32_t MK_XBUTTON2 = 0x0040;
+
+inline constexpr int SW_SHOWNORMAL = 1;
+inline constexpr unsigned MB_ICONERROR = 0x10;
+
+// Windows
+WindowId foregroundWindow();
+inline constexpr std::size_t classNameBufferSize = 1024;
+// Zero-fills the buffer, then writes at most size - 1 characters of the class
+// name and a terminating zero; a window that no longer exists leaves it empty.
+void windowClassName(WindowId window, char* buffer, std::size_t size);
+// Calls visit once per top-level window, in the system's (Z-)order.
+using WindowVisitor = void (*)(WindowId window, void* context);
+void enumerateTopLevelWindows(WindowVisitor visit, void* context);
+bool windowRect(WindowId window, Rect& rect);
+// The whole rectangle of the window's monitor (the primary one when the window
+// is on none), not the work area.
+Rect monitorRectOfWindow(WindowId window);
+bool clientToScreen(WindowId window, Point& point);
+bool screenToClient(WindowId window, Point& point);
+bool postMessage(WindowId window, std::uint32_t message, std::uint64_t wParam, std::uint64_t lParam);
+void showWindow(WindowId window, int command);
+
+// Cursor and keyboard state
+Point cursorPos();
+void setCursorPos(int x, int y);
+// GetKeyState: negative while the key or button is down.
+std::int16_t keyState(int virtualKey);
+
+// Time and chance
+std::uint32_t tickCount();
+void sleepMs(std::uint32_t milliseconds);
+// The C runtime's rand (never seeded): 0 to 32767.
+int runtimeRand();
+
+// Modal message box with no owner.
+void messageBox(const char* text, const char* caption, unsigned type);
+
+// Low-level hooks. A hook procedure has the shape of the system's HOOKPROC:
+// lParam points to a KeyboardEvent or a MouseEvent.
+using HookProc = std::intptr_t (*)(int code, std::uintptr_t wParam, std::intptr_t lParam);
+using HookHandle = void*;
+enum class HookKind { keyboard, mouse };
+// Null when the hook could not be installed.
+HookHandle installHook(HookKind kind, HookProc proc);
+void removeHook(HookHandle hook);
+std::intptr_t callNextHook(HookHandle hook, int code, std::uintptr_t wParam, std::intptr_t lParam);
+
+// The program's own icon (resource 100 of the executable) as 32-bit ARGB
+// pixels, row by row from the top. Fills at most capacity pixels; false when
+// the program has no such icon or the buffer is too small.
+bool programIcon(int& width, int& height, std::uint32_t* buffer, std::size_t capacity);
+
+}  // namespace platform

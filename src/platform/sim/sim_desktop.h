@@ -1,0 +1,71 @@
+// The simulated desktop behind platform.h: windows with class names and
+// rectangles, a foreground window, a key-state table, a cursor, a scripted
+// rand and a virtual clock. Every side effect (post, sleep, cursor move, show
+// window, message box, hook install/remove) is appended to one ordered trace
+// stamped with virtual time; sleeping advances the clock and returns at once.
+// All functions are safe to call from several threads.
+#pragma once
+
+#include "platform/platform.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+using platform::Point;
+using platform::Rect;
+using platform::WindowId;
+
+inline constexpr Rect defaultMonitor{0, 0, 1920, 1080};
+
+// Back to an empty desktop: no windows, virtual time 0, tick base 0, every key
+// up, cursor at (0, 0), no scripted rand values, empty trace, no hooks.
+void reset();
+
+// Windows are enumerated in the order they were added (their Z-order here),
+// whatever their ids.
+void addWindow(WindowId id, const std::string& className, Rect rect, Rect monitor = defaultMonitor);
+void removeWindow(WindowId id);
+// The window disappears right after the next enumeration finishes, before
+// anything can be posted to it.
+void removeWindowAfterNextEnumeration(WindowId id);
+void setForeground(WindowId id);  // 0: no foreground window
+// The next `count` foreground queries answer 0, as Windows does while the
+// foreground is changing.
+void failForegroundQueries(int count);
+
+void setKeyDown(int virtualKey, bool down);
+void setCursor(Point point);
+
+// rand answers these values in order, then 0.
+void scriptRand(const std::vector<int>& values);
+
+// tickCount() = tick base + virtual time, in unsigned 32-bit arithmetic.
+void setTickBase(std::uint32_t base);
+// Virtual time passes without a side effect (the player waits).
+void advance(std::uint32_t milliseconds);
+std::uint64_t now();
+
+void failHookInstall(platform::HookKind kind, bool fail);
+// Calls the installed hook procedure, as the system would; 0 when none.
+std::intptr_t fireKeyboardHook(std::uint32_t message, const platform::KeyboardEvent& event, int code = 0);
+std::intptr_t fireMouseHook(std::uint32_t message, const platform::MouseEvent& event, int code = 0);
+// How often a hook procedure passed an event on (callNextHook).
+int passedOnCount();
+
+// The trace, one printable line per side effect, e.g.
+//   "t=500 post 0x20 WM_KEYDOWN w=0x41 l=0x0"
+//   "t=0 sleep 500"   "t=10 cursor 200,100"   "t=10 show 0x20 1"
+std::vector<std::string> trace();
+// The trace as one text, a line each: compare it with == for a readable diff.
+std::string traceText();
+void clearTrace();
+// Only the posts, without time stamps: "post 0x20 WM_KEYDOWN w=0x41 l=0x0".
+std::vector<std::string> posts();
+
+// The printable name of a window message ("WM_KEYDOWN"), or its number in hex.
+std::string messageName(std::uint32_t message);
+
+}  // namespace sim

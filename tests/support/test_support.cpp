@@ -1,0 +1,22 @@
+#include "support/test_support.h"
+
+#include "platform/platform.h"
+
+void resetWorld() {
+    sim::reset();
+    storeSwitchesAndOptions({}, {});
+    storeKeyList({});
+    storePauseKey({});
+}
+
+void holdKey(int virtualKey, bool down) {
+    sim::setKeyDown(virtualKey, down);
+    int generic = 0;
+    switch (virtualKey) {
+    case platform::VK_LSHIFT: case platform::VK_RSHIFT: generic = platform::VK_SHIFT; break;
+    case platform::VK_LCONTROL: case platform::VK_RCONTROL: generic = platform::VK_CONTROL; break;
+    case platform::VK_LMENU: case platform::VK_RMENU: generic = platform::VK_MENU; break;
+    default: return;
+    }
+    sim::setKeyDown(generic, down);
+}
