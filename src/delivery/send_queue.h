@@ -1,0 +1,31 @@
+// The one process-wide FIFO between the input rules (which must return at
+// once) and the delivery worker (which waits as each record asks).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct SendRequest {
+    std::uint32_t message = 0;
+    std::uint64_t wParam = 0;
+    std::uint64_t lParam = 0;
+    std::uint8_t skipForeground = 0;  // 1: minions only
+    // 0: at once; -1: at once with Alt-Tab pacing; positive: wait that long first.
+    std::int32_t delayMs = 0;
+    friend bool operator==(const SendRequest&, const SendRequest&) = default;
+};
+
+// "{WM_KEYDOWN, 0x7B, 0x0, 1, 500}", for test failure messages.
+std::string describeSendRequest(const SendRequest& request);
+
+// Appends and wakes the worker; never waits for delivery.
+void pushSendRequest(const SendRequest& request);
+// A key press for the minions: the key-down with the given delay, then the
+// key-up with delay 0, as two independent pushes.
+void pushKeyTap(std::uint32_t virtualKey, std::int32_t delayMs);
+
+// Blocks until a record is queued, then takes it from the front.
+SendRequest waitForSendRequest();
+// Takes the front record if there is one.
+std::optional<SendRequest> tryTakeSendRequest();

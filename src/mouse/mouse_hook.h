@@ -1,0 +1,10 @@
+// The system-wide low-level mouse hook.
+#pragma once
+
+#include "platform/platform.h"
+
+#include <cstdint>
+
+extern platform::HookHandle mouseHookHandle;
+
+std::intptr_t mouseHookProc(int code, std::uintptr_t wParam, std::intptr_t lParam);
