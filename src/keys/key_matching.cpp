@@ -23,7 +23,8 @@ bool modifiersMatch(const KeySpec& spec) {
 }
 
 bool keySpecMatches(std::int32_t code, const KeySpec& spec) {
-    return code == spec.keyCode && (spec.anyModifier || modifiersMatch(spec));
+    // Code 0 is "no key": a field that never parsed must not match anything.
+    return spec.keyCode != 0 && code == spec.keyCode && (spec.anyModifier || modifiersMatch(spec));
 }
 
 bool keyListMatches(const KeySpecList& list, std::int32_t code) {

@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+#include <QStringList>
+
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -105,8 +107,8 @@ KeyListParseResult parseKeyList(const QString& text) {
     const QString upper = text.toUpper();
     // Splitting at line feeds and commas; empty pieces are dropped, a piece of
     // blanks is not empty and fails as an entry.
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= upper.size(); ++i) {
+    int start = 0;
+    for (int i = 0; i <= upper.size(); ++i) {
         if (i < upper.size() && upper[i] != QLatin1Char('\n') && upper[i] != QLatin1Char(',')) continue;
         if (i > start) {
             const KeySpec spec = parseKeySpec(upper.mid(start, i - start).trimmed());

@@ -1,0 +1,78 @@
+#include "delivery/send_queue.h"
+
+#include "platform/platform.h"
+
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+// A growable ring buffer: once it has grown to the busiest burst seen, pushing
+// and taking never allocate.
+class RequestRing {
+public:
+    bool empty() const { return count_ == 0; }
+    void push(const SendRequest& request) {
+        if (count_ == slots_.size()) grow();
+        slots_[(head_ + count_) % slots_.size()] = request;
+        ++count_;
+    }
+    SendRequest take() {
+        SendRequest front = slots_[head_];
+        head_ = (head_ + 1) % slots_.size();
+        --count_;
+        return front;
+    }
+
+private:
+    void grow() {
+        std::vector<SendRequest> larger(slots_.empty() ? 64 : slots_.size() * 2);
+        for (std::size_t i = 0; i < count_; ++i) larger[i] = slots_[(head_ + i) % slots_.size()];
+        slots_.swap(larger);
+        head_ = 0;
+    }
+    std::vector<SendRequest> slots_;
+    std::size_t head_ = 0;
+    std::size_t count_ = 0;
+};
+
+std::mutex queueMutex;
+std::condition_variable queueNotEmpty;
+RequestRing sendQueue;
+
+}  // namespace
+
+std::string describeSendRequest(const SendRequest& r) {
+    char text[128];
+    std::snprintf(text, sizeof text, "{0x%X, 0x%llX, 0x%llX, %u, %d}", r.message,
+                  static_cast<unsigned long long>(r.wParam), static_cast<unsigned long long>(r.lParam),
+                  static_cast<unsigned>(r.skipForeground), r.delayMs);
+    return text;
+}
+
+void pushSendRequest(const SendRequest& request) {
+    {
+        std::lock_guard lock(queueMutex);
+        sendQueue.push(request);
+    }
+    queueNotEmpty.notify_one();
+}
+
+void pushKeyTap(std::uint32_t virtualKey, std::int32_t delayMs) {
+    pushSendRequest({platform::WM_KEYDOWN, virtualKey, 0, 1, delayMs});
+    pushSendRequest({platform::WM_KEYUP, virtualKey, 0, 1, 0});
+}
+
+SendRequest waitForSendRequest() {
+    std::unique_lock lock(queueMutex);
+    queueNotEmpty.wait(lock, [] { return !sendQueue.empty(); });
+    return sendQueue.take();
+}
+
+std::optional<SendRequest> tryTakeSendRequest() {
+    std::lock_guard lock(queueMutex);
+    if (sendQueue.empty()) return std::nullopt;
+    return sendQueue.take();
+}

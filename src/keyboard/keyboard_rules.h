@@ -1,0 +1,26 @@
+// Which of the player's keystrokes the minions receive.
+#pragma once
+
+#include "platform/platform.h"
+
+#include <bitset>
+#include <cstdint>
+
+struct KeyboardState {
+    bool broadcastPaused = false;
+    // Codes whose key-down reached the minions and whose key-up has not yet:
+    // what makes every broadcast key-down get its key-up.
+    std::bitset<256> keysDownSent;
+    // Set by the forward key's key-down that sent the follow macro, so holding
+    // the key does not send it again.
+    bool followLatched = false;
+};
+
+// The rules while a WoW window is in front.
+void processKeyEvent(std::uint32_t message, const platform::KeyboardEvent& event, KeyboardState& state);
+// The rules while any other window is in front.
+void processKeyEventOutsideGame(std::uint32_t message, const platform::KeyboardEvent& event, KeyboardState& state);
+
+// A key message's lParam rebuilt from the hook flags: extended on bit 24,
+// injected on bit 28, alt down on bit 29, key up on bit 31.
+inline std::uint64_t keyMessageLParam(std::uint32_t flags) { return static_cast<std::uint32_t>(flags << 24); }

@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# Provides a static Qt 5.15.8 built for mingw-w64 (x86_64) and prints its
+# prefix as the last line of standard output; everything else goes to stderr.
+#
+# Where it comes from, first match wins:
+#   1. the cache (${HERDCALLER_CACHE:-$HOME/.cache/herdcaller}) when its stamp
+#      file says a complete copy is there;
+#   2. the prebuilt archive ../shared/toolchains/qt5-mingw64-5.15.8-static.tar.xz
+#      beside the repository, checked against the SHA256SUMS next to it;
+#   3. a build from Debian 12's source package qtbase-opensource-src (about
+#      half an hour on two cores).
+# Set HERDCALLER_QT_FROM_SOURCE=1 to skip step 2.
+set -euo pipefail
+
+readonly QT_VERSION=5.15.8
+readonly QT_NAME="qt5-mingw64-${QT_VERSION}-static"
+readonly SCRIPT_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+readonly REPO_DIR="$(cd "$SCRIPT_DIR/.." && pwd)"
+readonly CACHE_DIR="${HERDCALLER_CACHE:-$HOME/.cache/herdcaller}"
+readonly PREFIX="$CACHE_DIR/$QT_NAME"
+readonly STAMP="$CACHE_DIR/$QT_NAME.stamp"
+readonly ARCHIVE_DIR="$REPO_DIR/../shared/toolchains"
+readonly ARCHIVE="$ARCHIVE_DIR/$QT_NAME.tar.xz"
+readonly JOBS="${HERDCALLER_JOBS:-2}"
+
+say() { echo "provide-qt-mingw: $*" >&2; }
+die() { say "error: $*"; exit 1; }
+
+as_root() {
+    if [[ $(id -u) -eq 0 ]]; then "$@"
+    elif command -v sudo >/dev/null; then sudo "$@"
+    else die "need root (or sudo) for: $*"
+    fi
+}
+
+# Installs the Debian packages that are missing; a no-op when all are there,
+# so the usual run needs neither root nor the network.
+ensure_packages() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+    done
+    ((${#missing[@]} == 0)) && return 0
+    say "installing ${missing[*]}"
+    as_root apt-get update -qq >&2
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+}
+
+have_cached_copy() {
+    [[ -f "$STAMP" && -f "$PREFIX/lib/cmake/Qt5/Qt5Config.cmake" ]]
+}
+
+unpack_archive() {
+    say "checking $ARCHIVE"
+    (cd "$ARCHIVE_DIR" && grep " $QT_NAME.tar.xz\$" SHA256SUMS | sha256sum --check --status -) \
+        || die "$ARCHIVE does not match its SHA256SUMS"
+    ensure_packages xz-utils
+    local unpack_dir="$CACHE_DIR/.unpack.$$"
+    rm -rf "$unpack_dir"
+    mkdir -p "$unpack_dir"
+    say "unpacking into $PREFIX"
+    tar -xJf "$ARCHIVE" -C "$unpack_dir"
+    [[ -f "$unpack_dir/qt5-mingw64/lib/cmake/Qt5/Qt5Config.cmake" ]] || die "the archive has no qt5-mingw64/lib/cmake/Qt5"
+    rm -rf "$PREFIX"
+    mv "$unpack_dir/qt5-mingw64" "$PREFIX"
+    rm -rf "$unpack_dir"
+    echo "unpacked from $QT_NAME.tar.xz $(cut -d' ' -f1 <"$ARCHIVE_DIR/SHA256SUMS" | head -n1)" >"$STAMP"
+}
+
+# apt-get source needs a deb-src entry. A private sources list and state
+# folder supply it without touching the system's apt configuration.
+download_source() {
+    local apt_dir="$1" source_dir="$2"
+    mkdir -p "$apt_dir/lists/partial" "$apt_dir/sources.list.d" "$apt_dir/download"
+    cat >"$apt_dir/sources.list" <<'EOF'
+deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main
+deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian-security bookworm-security main
+EOF
+    local apt_options=(
+        -o "Dir::Etc::SourceList=$apt_dir/sources.list"
+        -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
+        -o "Dir::State::Lists=$apt_dir/lists"
+        -o "Dir::Cache=$apt_dir/cache"
+    )
+    # apt drops to its _apt user for downloads, which cannot enter a cache
+    # folder under /root; the download is still checked against the signed
+    # index either way.
+    [[ $(id -u) -eq 0 ]] && apt_options+=(-o APT::Sandbox::User=root)
+    say "fetching the source package index"
+    apt-get "${apt_options[@]}" -qq update >&2
+    say "downloading qtbase-opensource-src"
+    (cd "$apt_dir/download" && apt-get "${apt_options[@]}" -qq source --download-only qtbase-opensource-src >&2)
+    local dsc
+    dsc=$(ls "$apt_dir"/download/qtbase-opensource-src_"$QT_VERSION"*.dsc 2>/dev/null | sort -V | tail -n1)
+    [[ -n "$dsc" ]] || die "no qtbase-opensource-src $QT_VERSION source package was downloaded"
+    say "unpacking $(basename "$dsc")"
+    rm -rf "$source_dir"
+    dpkg-source -x "$dsc" "$source_dir" >&2
+    [[ -x "$source_dir/configure" ]] || die "unpacked source has no configure script"
+}
+
+# The compiler names configure derives from CROSS_COMPILE must be the posix
+# thread model (std::thread, std::mutex); shims make that so whatever the
+# system's alternatives say.
+make_compiler_shims() {
+    local shim_dir="$1" tool
+    mkdir -p "$shim_dir"
+    for tool in gcc g++ c++; do
+        local real=/usr/bin/x86_64-w64-mingw32-$tool-posix
+        [[ $tool == c++ ]] && real=/usr/bin/x86_64-w64-mingw32-g++-posix
+        printf '#!/bin/sh\nexec %s "$@"\n' "$real" >"$shim_dir/x86_64-w64-mingw32-$tool"
+        chmod +x "$shim_dir/x86_64-w64-mingw32-$tool"
+    done
+}
+
+# Runs configure in the build folder. HERDCALLER_QT_CONFIGURE_ONLY=1 stops
+# after configure (to check the recipe without the long build).
+build_from_source() {
+    ensure_packages ca-certificates debian-archive-keyring dpkg-dev xz-utils build-essential perl python3 \
+        g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    local work_dir="$CACHE_DIR/qt-source-build"
+    local source_dir="$work_dir/qtbase"
+    local build_dir="$work_dir/build"
+    download_source "$work_dir/apt" "$source_dir"
+    make_compiler_shims "$work_dir/shims"
+    export PATH="$work_dir/shims:$PATH"
+
+    rm -rf "$build_dir" "$PREFIX"
+    mkdir -p "$build_dir"
+    say "configuring in $build_dir (log: $build_dir/configure.log)"
+    # -no-feature-tabletevent: Debian's repacked source lacks the Wintab
+    # header that the Windows platform plug-in's tablet support includes.
+    (cd "$build_dir" && nice "$source_dir/configure" -xplatform win32-g++ -device-option CROSS_COMPILE=x86_64-w64-mingw32- \
+        -prefix "$PREFIX" -static -static-runtime -release -opensource -confirm-license \
+        -nomake examples -nomake tests -no-opengl -no-dbus -no-icu -no-openssl -no-sql-sqlite -no-sql-odbc \
+        -qt-zlib -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz -qt-pcre -no-fontconfig -no-feature-tabletevent \
+        >"$build_dir/configure.log" 2>&1) || { tail -n 40 "$build_dir/configure.log" >&2; die "configure failed"; }
+    if [[ "${HERDCALLER_QT_CONFIGURE_ONLY:-0}" == 1 ]]; then
+        say "configured; stopping before the build as asked"
+        exit 0
+    fi
+    say "building with -j$JOBS (about 30 minutes on two cores; log: $build_dir/build.log)"
+    (cd "$build_dir" && nice make -j"$JOBS" >"$build_dir/build.log" 2>&1) \
+        || { tail -n 40 "$build_dir/build.log" >&2; die "the Qt build failed"; }
+    (cd "$build_dir" && make install >"$build_dir/install.log" 2>&1) \
+        || { tail -n 40 "$build_dir/install.log" >&2; die "installing Qt failed"; }
+    [[ -f "$PREFIX/lib/cmake/Qt5/Qt5Config.cmake" ]] || die "the installed Qt has no lib/cmake/Qt5"
+    echo "built from $(basename "$(ls "$work_dir"/apt/download/*.dsc | head -n1)")" >"$STAMP"
+    rm -rf "$work_dir"
+}
+
+main() {
+    mkdir -p "$CACHE_DIR"
+    # One provider at a time per cache: a second caller waits, then finds the stamp.
+    exec 9>"$CACHE_DIR/$QT_NAME.lock"
+    flock 9
+    if have_cached_copy; then
+        say "using the cached copy"
+    elif [[ "${HERDCALLER_QT_FROM_SOURCE:-0}" != 1 && -f "$ARCHIVE" ]]; then
+        unpack_archive
+    else
+        build_from_source
+    fi
+    have_cached_copy || die "no usable Qt at $PREFIX"
+    echo "$PREFIX"
+}
+
+main "$@"
