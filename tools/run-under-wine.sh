@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# run-under-wine.sh <program.exe> [arguments...]
+#
+# Runs one Windows program under Wine and exits with its exit code. Inside a
+# usable session (DISPLAY and WINEPREFIX set, as tools/wine-session.sh leaves
+# them) the program joins it; otherwise this script starts a headless session
+# of its own and stops it afterwards.
+#
+# The program's standard output and error go to files that are copied out
+# once it has ended: a pipe would be inherited by Wine's background services
+# and keep whoever reads it (CTest, for one) waiting until the session ends.
+#
+# HERDCALLER_WINE_TIMEOUT (seconds, default 300) bounds the program's run.
+set -uo pipefail
+
+if (($# < 1)); then
+    echo "usage: $0 <program.exe> [arguments...]" >&2
+    exit 2
+fi
+
+readonly SCRIPT_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# shellcheck source=wine-session.sh
+source "$SCRIPT_DIR/wine-session.sh"
+
+program="$1"
+shift
+[[ -f "$program" ]] || { echo "run-under-wine: no such program: $program" >&2; exit 2; }
+program="$(cd "$(dirname "$program")" && pwd)/$(basename "$program")"
+
+own_session=0
+if ! wine_session_usable; then
+    wine_session_start || exit 125
+    own_session=1
+    trap wine_session_stop EXIT
+fi
+
+capture_dir="$(mktemp -d "${TMPDIR:-/tmp}/herdcaller-run.XXXXXX")" || exit 125
+timeout --kill-after=10 "${HERDCALLER_WINE_TIMEOUT:-300}" \
+    wine "$program" "$@" </dev/null >"$capture_dir/stdout" 2>"$capture_dir/stderr"
+status=$?
+cat "$capture_dir/stdout"
+cat "$capture_dir/stderr" >&2
+rm -rf "$capture_dir"
+((status == 124)) && echo "run-under-wine: $(basename "$program") did not finish within ${HERDCALLER_WINE_TIMEOUT:-300} s" >&2
+
+if ((own_session)); then
+    wine_session_stop
+    trap - EXIT
+fi
+exit "$status"
