@@ -1,0 +1,109 @@
+#include "ui/ui.h"
+
+#include "delivery/game_windows.h"
+#include "keyboard/keyboard_hook.h"
+#include "ui/form.h"
+#include "ui/help_texts.h"
+#include "ui/pause_overlay.h"
+#include "ui/settings_store.h"
+#include "ui/status_text.h"
+#include "ui/window_icon.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimerEvent>
+
+// The Windows program links Qt statically: its platform integration and ICO
+// support must be registered by hand.
+#if defined(Q_OS_WIN) && defined(HERDCALLER_STATIC_QT_PLUGINS)
+#include <QtPlugin>
+Q_IMPORT_PLUGIN(QWindowsIntegrationPlugin)
+Q_IMPORT_PLUGIN(QICOPlugin)
+#endif
+
+namespace {
+constexpr int tickIntervalMs = 200;
+}
+
+MainWindow::MainWindow()
+    : QMainWindow(nullptr, Qt::WindowFlags()),
+      ui(std::make_unique<Ui::UI>()),
+      settings(QStringLiteral("HerdCaller"), QString()) {
+    ui->setupUi(this);
+    setWindowTitle(QStringLiteral("Version %1").arg(QLatin1String(programVersion)));
+    const QIcon icon = programWindowIcon();
+    if (!icon.isNull()) setWindowIcon(icon);
+    connectForm();
+    loadSettings();
+    startTimer(tickIntervalMs, Qt::CoarseTimer);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::connectForm() {
+    connect(ui->excludedKeys, SIGNAL(textChanged()), this, SLOT(textChanged()));
+    connect(ui->includedKeys, SIGNAL(textChanged()), this, SLOT(textChanged()));
+    connect(ui->blackRadioButton, SIGNAL(toggled(bool)), this, SLOT(modeToggled()));
+    connect(ui->whiteRadioButton, SIGNAL(toggled(bool)), this, SLOT(modeToggled()));
+    connect(ui->pauseKeyLineEdit, SIGNAL(textChanged(const QString&)), this, SLOT(pauseTextChanged()));
+    connect(ui->forwardKeyLineEdit, SIGNAL(textChanged(const QString&)), this, SLOT(forwardTextChanged()));
+    // pressed(), not clicked(): the box opens as the mouse button goes down.
+    connect(ui->helpButton, SIGNAL(pressed()), this, SLOT(helpButtonPressed()));
+    connect(ui->helpTripleAssistButton, SIGNAL(pressed()), this, SLOT(helpTripleAssistButtonPressed()));
+    connect(ui->helpClickWithModButton, SIGNAL(pressed()), this, SLOT(helpClickWithModButtonPressed()));
+    connect(ui->helpWindowedClicksButton, SIGNAL(pressed()), this, SLOT(helpWindowedClicksPressed()));
+    connect(ui->helpImitateAltTabButton, SIGNAL(pressed()), this, SLOT(helpImitateAltTabPressed()));
+
+#ifndef QT_NO_SESSIONMANAGER
+    // Saving only on close would lose every change when the user logs off or
+    // shuts down with the window still open: the session manager's request to
+    // commit data is the last chance then.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] {
+        saveSettings();
+        settings.sync();
+    });
+#endif
+}
+
+void MainWindow::loadSettings() {
+    // The connections exist already, so the slots fire as the widgets change;
+    // running them once more afterwards makes sure each has seen its final value.
+    loadFormFromSettings(settings, *ui);
+    pauseTextChanged();
+    forwardTextChanged();
+    showActiveKeyList();
+    textChanged();
+}
+
+void MainWindow::saveSettings() { saveFormToSettings(settings, *ui); }
+
+void MainWindow::timerEvent(QTimerEvent*) {
+    publishSettings();
+    ui->statusBar->setText(statusLabelText(enumerateGameWindows().size()));
+    updatePauseOverlay(pauseOverlay, ui->showPauseCheckBox->isChecked(), isBroadcastPaused());
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    saveSettings();
+    settings.sync();
+    removePauseOverlay(pauseOverlay);
+    event->accept();
+}
+
+void MainWindow::showHelp(const HelpText& help) {
+    // Modal, with a nested event loop: the timer and the hooks go on meanwhile.
+    QMessageBox::information(this, QString::fromUtf8(help.title), QString::fromUtf8(help.text));
+}
+
+void MainWindow::helpButtonPressed() { showHelp(keyListRulesHelp); }
+void MainWindow::helpTripleAssistButtonPressed() { showHelp(tripleAssistHelp); }
+void MainWindow::helpClickWithModButtonPressed() { showHelp(clickWithModHelp); }
+void MainWindow::helpWindowedClicksPressed() { showHelp(windowedClicksHelp); }
+void MainWindow::helpImitateAltTabPressed() { showHelp(imitateAltTabHelp); }

@@ -1,0 +1,109 @@
+#include "ui_test_support.h"
+
+#include "keyboard/keyboard_hook.h"
+#include "platform/platform.h"
+#include "platform/sim/sim_desktop.h"
+#include "ui/ui.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QSettings>
+#include <QTimerEvent>
+
+TemporarySettingsStore::TemporarySettingsStore() {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
+}
+
+void TemporarySettingsStore::clear() {
+    QSettings settings(QStringLiteral("HerdCaller"), QString());
+    settings.clear();
+    settings.sync();
+}
+
+QString TemporarySettingsStore::fileOnDisk() const {
+    QFile file(folder.filePath(QStringLiteral("HerdCaller.conf")));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+void TemporarySettingsStore::write(const QString& key, const QVariant& value) {
+    QSettings settings(QStringLiteral("HerdCaller"), QString());
+    settings.setValue(key, value);
+    settings.sync();
+}
+
+void resetSharedState() {
+    if (isBroadcastPaused()) {
+        storePauseKey({platform::VK_RETURN});
+        setBroadcastPaused(false);
+    }
+    sim::reset();
+    storeSwitchesAndOptions({}, {});
+    storeKeyList({});
+    storePauseKey({});
+}
+
+void tick(MainWindow& window) {
+    // Not 0: QMainWindow takes a timer event whose id equals that of its idle
+    // (id 0) layout timer for its own.
+    QTimerEvent event(0x7E57);
+    QCoreApplication::sendEvent(&window, &event);
+}
+
+bool setBroadcastPaused(bool paused) {
+    if (isBroadcastPaused() == paused) return true;
+    const KeySpec pauseKey = copyPauseKey();
+    if (pauseKey.keyCode == 0) return false;
+    // The keyboard rules only act while a WoW window is in front.
+    constexpr platform::WindowId gameWindow = 0x7E57;
+    const platform::WindowId previousForeground = platform::foregroundWindow();
+    sim::addWindow(gameWindow, "GxWindowClass", {0, 0, 800, 600});
+    sim::setForeground(gameWindow);
+    platform::KeyboardEvent press;
+    press.vkCode = static_cast<std::uint32_t>(pauseKey.keyCode);
+    keyboardHookProc(0, platform::WM_KEYDOWN, reinterpret_cast<std::intptr_t>(&press));
+    sim::removeWindow(gameWindow);
+    sim::setForeground(previousForeground);
+    return isBroadcastPaused() == paused;
+}
+
+QList<QWidget*> pauseOverlays() {
+    QList<QWidget*> overlays;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!widget->isVisible()) continue;
+        for (const QLabel* label : widget->findChildren<QLabel*>())
+            if (label->text() == QLatin1String("Herdcaller PAUSED")) overlays.append(widget);
+    }
+    return overlays;
+}
+
+QColor textColour(const QWidget* widget) { return widget->palette().color(QPalette::Active, QPalette::Text); }
+
+QString describe(const FeatureSwitches& s) {
+    return QStringLiteral("assist=%1 assistR=%2 iwt=%3 confirm=%4 up=%5 clickMod=%6 single=%7 setView=%8 "
+                          "follow=%9 black=%10")
+        .arg(s.emitAssist)
+        .arg(s.emitAssistR)
+        .arg(s.emitIWT)
+        .arg(s.emitConfirm)
+        .arg(s.emitUpKey)
+        .arg(s.emitSingleClickMod)
+        .arg(s.emitSingleClick)
+        .arg(s.emitSetView)
+        .arg(s.emitFollow)
+        .arg(s.blackListMode);
+}
+
+QString describe(const ProgramOptions& o) {
+    return QStringLiteral("forward=%1 triple=%2 windowed=%3 altTab=%4")
+        .arg(QString::fromStdString(describeKeySpec(o.forwardKey)))
+        .arg(o.tripleAssist)
+        .arg(o.windowedClicks)
+        .arg(o.imitateAltTab);
+}
+
+char* toString(const KeySpec& spec) { return qstrdup(describeKeySpec(spec).c_str()); }
+char* toString(const FeatureSwitches& switches) { return qstrdup(qPrintable(describe(switches))); }
+char* toString(const ProgramOptions& options) { return qstrdup(qPrintable(describe(options))); }

@@ -1,0 +1,61 @@
+// Shared pieces of the window tests: a private settings store, a clean
+// simulated desktop and shared settings, reaching widgets by object name,
+// driving timer ticks and the pause key.
+#pragma once
+
+#include "app/broadcast_settings.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QWidget>
+
+class MainWindow;
+
+// Points the user-scope native settings at a temporary folder for the life of
+// the object, so no test reads or writes the real store.
+class TemporarySettingsStore {
+public:
+    TemporarySettingsStore();
+    bool isValid() const { return folder.isValid(); }
+    // Empties the store (the program's organisation, no application name).
+    void clear();
+    // The store's file as it is on disk, "key=value" lines; empty when absent.
+    QString fileOnDisk() const;
+    // Writes values before a window starts, as a previous run would have.
+    void write(const QString& key, const QVariant& value);
+
+private:
+    QTemporaryDir folder;
+};
+
+// An empty simulated desktop, all-off shared settings, broadcasting not paused.
+void resetSharedState();
+
+// The widget with this object name below root, or null.
+template <typename Widget>
+Widget* widgetNamed(const QObject* root, const char* name) {
+    return root->findChild<Widget*>(QString::fromLatin1(name));
+}
+
+// One tick of the window's 200 ms timer, now (the handler ignores the timer id).
+void tick(MainWindow& window);
+
+// Presses the pause key in a game window on the simulated desktop until the
+// paused state is `paused`; the key comes from the shared settings. False when
+// no pause key is set.
+bool setBroadcastPaused(bool paused);
+
+// The visible top-level widgets whose label says "Herdcaller PAUSED".
+QList<QWidget*> pauseOverlays();
+
+// Text colour of a widget as setTextColour leaves it (Text role, active group).
+QColor textColour(const QWidget* widget);
+
+QString describe(const FeatureSwitches& switches);
+QString describe(const ProgramOptions& options);
+
+// Printable forms for QCOMPARE's failure messages (found by argument lookup).
+char* toString(const KeySpec& spec);
+char* toString(const FeatureSwitches& switches);
+char* toString(const ProgramOptions& options);
