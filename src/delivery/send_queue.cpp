@@ -38,9 +38,15 @@ private:
     std::size_t count_ = 0;
 };
 
-std::mutex queueMutex;
-std::condition_variable queueNotEmpty;
-RequestRing sendQueue;
+struct SharedQueue {
+    std::mutex mutex;
+    std::condition_variable notEmpty;
+    RequestRing records;
+};
+
+// Never destroyed: the worker waits on it until the process ends, and tearing
+// down a condition variable that a thread still waits on blocks the exit.
+SharedQueue& sendQueue = *new SharedQueue;
 
 }  // namespace
 
@@ -54,10 +60,10 @@ std::string describeSendRequest(const SendRequest& r) {
 
 void pushSendRequest(const SendRequest& request) {
     {
-        std::lock_guard lock(queueMutex);
-        sendQueue.push(request);
+        std::lock_guard lock(sendQueue.mutex);
+        sendQueue.records.push(request);
     }
-    queueNotEmpty.notify_one();
+    sendQueue.notEmpty.notify_one();
 }
 
 void pushKeyTap(std::uint32_t virtualKey, std::int32_t delayMs) {
@@ -66,13 +72,13 @@ void pushKeyTap(std::uint32_t virtualKey, std::int32_t delayMs) {
 }
 
 SendRequest waitForSendRequest() {
-    std::unique_lock lock(queueMutex);
-    queueNotEmpty.wait(lock, [] { return !sendQueue.empty(); });
-    return sendQueue.take();
+    std::unique_lock lock(sendQueue.mutex);
+    sendQueue.notEmpty.wait(lock, [] { return !sendQueue.records.empty(); });
+    return sendQueue.records.take();
 }
 
 std::optional<SendRequest> tryTakeSendRequest() {
-    std::lock_guard lock(queueMutex);
-    if (sendQueue.empty()) return std::nullopt;
-    return sendQueue.take();
+    std::lock_guard lock(sendQueue.mutex);
+    if (sendQueue.records.empty()) return std::nullopt;
+    return sendQueue.records.take();
 }

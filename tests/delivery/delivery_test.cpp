@@ -1,0 +1,191 @@
+#include "delivery/delivery.h"
+#include "delivery/delivery_worker.h"
+#include "support/queue_support.h"
+#include "support/test_support.h"
+
+using namespace platform;
+
+namespace {
+
+// The player's main window 0x20 (framed, 800x600), two minions of different
+// sizes and places, and a window of another program. Added out of handle
+// order: delivery still serves 0x10 before 0x30.
+class Delivery : public SimTest {
+protected:
+    void SetUp() override {
+        SimTest::SetUp();
+        sim::addWindow(0x30, "triuiScreen", {0, 600, 400, 900});
+        sim::addWindow(0x20, "GxWindowClass", {0, 0, 800, 600});
+        sim::addWindow(0x40, "Notepad", {0, 0, 300, 300});
+        sim::addWindow(0x10, "GxWindowClassD3d", {1000, 0, 1800, 600});
+        sim::setForeground(0x20);
+    }
+    static void setOptions(bool windowedClicks, bool imitateAltTab) {
+        ProgramOptions options;
+        options.windowedClicks = windowedClicks;
+        options.imitateAltTab = imitateAltTab;
+        storeProgramOptions(options);
+    }
+    static void deliver(const std::vector<SendRequest>& records) {
+        for (const auto& r : records) pushSendRequest(r);
+        deliverQueuedRequests();
+    }
+};
+
+TEST_F(Delivery, DelayCountsFromTheEndOfThePreviousDelivery) {
+    deliver({{WM_KEYDOWN, 0x41, 0, 1, 500}, {WM_KEYUP, 0x41, 0x80000000, 1, 0}});
+    EXPECT_EQ(sim::traceText(),
+              "t=0 sleep 500\n"
+              "t=500 post 0x10 WM_KEYDOWN w=0x41 l=0x0\n"
+              "t=500 post 0x30 WM_KEYDOWN w=0x41 l=0x0\n"
+              "t=500 post 0x10 WM_KEYUP w=0x41 l=0x80000000\n"
+              "t=500 post 0x30 WM_KEYUP w=0x41 l=0x80000000\n");
+}
+
+TEST_F(Delivery, SkipForegroundLeavesOutOnlyAGameWindowInFront) {
+    deliver({{WM_KEYDOWN, 0x41, 0, 0, 0}});
+    EXPECT_EQ(sim::posts(), (std::vector<std::string>{"post 0x10 WM_KEYDOWN w=0x41 l=0x0",
+                                                      "post 0x20 WM_KEYDOWN w=0x41 l=0x0",
+                                                      "post 0x30 WM_KEYDOWN w=0x41 l=0x0"}));
+    sim::clearTrace();
+    sim::setForeground(0x40);
+    deliver({{WM_KEYUP, 0x41, 0, 1, 0}});
+    EXPECT_EQ(sim::posts(), (std::vector<std::string>{"post 0x10 WM_KEYUP w=0x41 l=0x0",
+                                                      "post 0x20 WM_KEYUP w=0x41 l=0x0",
+                                                      "post 0x30 WM_KEYUP w=0x41 l=0x0"}));
+}
+
+TEST_F(Delivery, AltTabPacingPausesBeforeEachMinionOnlyForPacedRecords) {
+    setOptions(false, true);
+    sim::scriptRand({0, 32767});
+    deliver({{WM_KEYDOWN, 0x41, 0, 1, -1}, {WM_KEYUP, 0x41, 0, 1, 0}});
+    EXPECT_EQ(sim::traceText(),
+              "t=0 sleep 500\n"
+              "t=500 post 0x10 WM_KEYDOWN w=0x41 l=0x0\n"
+              "t=500 sleep 767\n"
+              "t=1267 post 0x30 WM_KEYDOWN w=0x41 l=0x0\n"
+              "t=1267 post 0x10 WM_KEYUP w=0x41 l=0x0\n"
+              "t=1267 post 0x30 WM_KEYUP w=0x41 l=0x0\n");
+
+    sim::clearTrace();
+    setOptions(false, false);
+    deliver({{WM_KEYDOWN, 0x41, 0, 1, -1}});
+    EXPECT_EQ(sim::trace().size(), 2u) << sim::traceText();
+}
+
+TEST_F(Delivery, AltTabPauseRange) {
+    sim::scriptRand({0, 499, 500, 32767});
+    EXPECT_EQ(altTabPauseMs(), 500u);
+    EXPECT_EQ(altTabPauseMs(), 999u);
+    EXPECT_EQ(altTabPauseMs(), 500u);
+    EXPECT_EQ(altTabPauseMs(), 767u);
+}
+
+TEST_F(Delivery, SleepWithJitter) {
+    sim::scriptRand({25});
+    sleepWithJitter(550, 20);
+    EXPECT_EQ(sim::traceText(), "t=0 sleep 550\nt=550 sleep 5\n");
+}
+
+// The minions' points: (100, 50) in the 800x600 main window is (1100, 50) on
+// screen over 0x10 (same size, 1000 px right) and (50, 625) over 0x30 (half
+// size, 600 px down).
+TEST_F(Delivery, WindowedClickMovesTheCursorOverEachMinionAndBackToThePlayers) {
+    setOptions(true, false);
+    sim::setCursor({500, 400});
+    deliver({{WM_LBUTTONDOWN, 0x1, 0x00320064, 1, -1}, {WM_LBUTTONUP, 0x0, 0x00320064, 1, 0}});
+    EXPECT_EQ(sim::traceText(),
+              "t=0 sleep 10\n"
+              "t=10 show 0x10 1\n"
+              "t=10 cursor 1100,50\n"
+              "t=10 sleep 50\n"
+              "t=60 post 0x10 WM_LBUTTONDOWN w=0x1 l=0x32044C\n"
+              "t=60 sleep 10\n"
+              "t=70 show 0x30 1\n"
+              "t=70 cursor 50,625\n"
+              "t=70 sleep 50\n"
+              "t=120 post 0x30 WM_LBUTTONDOWN w=0x1 l=0x2710032\n"
+              "t=120 post 0x10 WM_LBUTTONUP w=0x0 l=0x32044C\n"
+              "t=120 sleep 50\n"
+              "t=170 cursor 500,400\n"
+              "t=170 show 0x20 1\n"
+              "t=170 sleep 10\n"
+              "t=180 post 0x30 WM_LBUTTONUP w=0x0 l=0x2710032\n"
+              "t=180 sleep 50\n"
+              "t=230 cursor 500,400\n"
+              "t=230 show 0x20 1\n"
+              "t=230 sleep 10\n");
+    EXPECT_EQ(cursorPos(), (Point{500, 400}));
+}
+
+TEST_F(Delivery, WindowedWheelDoesBothHalvesAroundItsPost) {
+    setOptions(true, false);
+    sim::removeWindow(0x30);
+    sim::setCursor({7, 8});
+    deliver({{WM_MOUSEWHEEL, 0xFF880000, 0x00320064, 1, -1}});
+    EXPECT_EQ(sim::traceText(),
+              "t=0 sleep 10\n"
+              "t=10 show 0x10 1\n"
+              "t=10 cursor 1100,50\n"
+              "t=10 sleep 50\n"
+              "t=60 post 0x10 WM_MOUSEWHEEL w=0xFF880000 l=0x32044C\n"
+              "t=60 sleep 50\n"
+              "t=110 cursor 7,8\n"
+              "t=110 show 0x20 1\n"
+              "t=110 sleep 10\n");
+}
+
+TEST_F(Delivery, WindowedOptionDoesNotTouchMovesKeysOrAFullScreenMain) {
+    setOptions(true, true);
+    deliver({{WM_MOUSEMOVE, 0, 0x00320064, 1, 0}, {WM_KEYDOWN, 0x41, 0, 1, 0}});
+    EXPECT_EQ(sim::traceText(),
+              "t=0 post 0x10 WM_MOUSEMOVE w=0x0 l=0x320064\n"
+              "t=0 post 0x30 WM_MOUSEMOVE w=0x0 l=0x320064\n"
+              "t=0 post 0x10 WM_KEYDOWN w=0x41 l=0x0\n"
+              "t=0 post 0x30 WM_KEYDOWN w=0x41 l=0x0\n");
+
+    sim::clearTrace();
+    sim::removeWindow(0x20);
+    sim::addWindow(0x20, "GxWindowClass", sim::defaultMonitor);
+    setOptions(true, false);
+    deliver({{WM_LBUTTONDOWN, 1, 0x00320064, 1, -1}, {WM_LBUTTONUP, 0, 0x00320064, 1, 0}});
+    EXPECT_EQ(sim::traceText(),
+              "t=0 post 0x10 WM_LBUTTONDOWN w=0x1 l=0x320064\n"
+              "t=0 post 0x30 WM_LBUTTONDOWN w=0x1 l=0x320064\n"
+              "t=0 post 0x10 WM_LBUTTONUP w=0x0 l=0x320064\n"
+              "t=0 post 0x30 WM_LBUTTONUP w=0x0 l=0x320064\n");
+}
+
+TEST_F(Delivery, NoGameWindowsConsumesTheRecord) {
+    sim::reset();
+    deliver({{WM_KEYDOWN, 0x41, 0, 1, 0}});
+    EXPECT_TRUE(sim::trace().empty());
+    EXPECT_FALSE(tryTakeSendRequest().has_value());
+}
+
+TEST_F(Delivery, AWindowGoneBeforeThePostIsSkippedWithoutHarm) {
+    sim::removeWindowAfterNextEnumeration(0x10);
+    deliver({{WM_KEYDOWN, 0x41, 0, 1, 0}, {WM_KEYUP, 0x41, 0, 1, 0}});
+    EXPECT_EQ(sim::posts(), (std::vector<std::string>{"post-failed 0x10 WM_KEYDOWN w=0x41 l=0x0",
+                                                      "post 0x30 WM_KEYDOWN w=0x41 l=0x0",
+                                                      "post 0x30 WM_KEYUP w=0x41 l=0x0"}));
+}
+
+TEST_F(Delivery, KeyTapIsTwoRecordsAndTapOnMinionsPostsAtOnce) {
+    pushKeyTap(VK_F12, 500);
+    EXPECT_EQ(takeQueued(), (std::vector<SendRequest>{{WM_KEYDOWN, 0x7B, 0, 1, 500}, {WM_KEYUP, 0x7B, 0, 1, 0}}));
+
+    setOptions(false, true);  // immediate deliveries are never paced
+    tapKeyOnMinions(VK_F8);
+    postToAllGameWindows(WM_KEYDOWN, VK_F9, 0);
+    EXPECT_EQ(sim::traceText(),
+              "t=0 post 0x10 WM_KEYDOWN w=0x77 l=0x0\n"
+              "t=0 post 0x30 WM_KEYDOWN w=0x77 l=0x0\n"
+              "t=0 post 0x10 WM_KEYUP w=0x77 l=0x0\n"
+              "t=0 post 0x30 WM_KEYUP w=0x77 l=0x0\n"
+              "t=0 post 0x10 WM_KEYDOWN w=0x78 l=0x0\n"
+              "t=0 post 0x20 WM_KEYDOWN w=0x78 l=0x0\n"
+              "t=0 post 0x30 WM_KEYDOWN w=0x78 l=0x0\n");
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#include "keyboard/keyboard_hook.h"
+#include "support/queue_support.h"
+#include "support/test_support.h"
+
+using namespace platform;
+
+namespace {
+
+std::intptr_t fire(std::uint32_t message, std::uint32_t vk, std::uint32_t flags, int code = 0) {
+    const KeyboardEvent event{vk, 0, flags, 0, 0};
+    return keyboardHookProc(code, message, reinterpret_cast<std::intptr_t>(&event));
+}
+
+class KeyboardHook : public SimTest {
+protected:
+    void SetUp() override {
+        SimTest::SetUp();
+        sim::addWindow(0x10, "GxWindowClass", {});
+        sim::addWindow(0x20, "GxWindowClassD3d", {});
+        sim::addWindow(0x30, "triuiScreen", {});
+        FeatureSwitches switches;
+        switches.blackListMode = true;
+        storeSwitchesAndOptions(switches, {});
+        takeQueued();
+    }
+};
+
+TEST_F(KeyboardHook, RulesRunOnlyWithAWowWindowInFrontAndEveryEventIsPassedOn) {
+    sim::setForeground(0x20);
+    fire(WM_KEYDOWN, 'A', 0);
+    fire(WM_KEYDOWN, 'B', 0, -1);  // negative codes are passed on untouched
+    sim::setForeground(0x30);
+    fire(WM_KEYDOWN, 'C', 0);
+    fire(WM_KEYUP, 'C', 0x80);
+    fire(WM_KEYUP, VK_RSHIFT, 0x80);
+    fire(WM_KEYUP, 'A', 0x80);
+    EXPECT_EQ(takeQueued(), (std::vector<SendRequest>{{WM_KEYDOWN, 'A', 0, 1, -1},
+                                                      {WM_KEYUP, VK_RSHIFT, 0x80000000, 0, 0},
+                                                      {WM_KEYUP, 'A', 0x80000000, 0, 0}}));
+    EXPECT_EQ(sim::passedOnCount(), 6);
+    EXPECT_FALSE(isBroadcastPaused());
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+#include "keyboard/keyboard_rules.h"
+#include "keys/key_parser.h"
+#include "support/queue_support.h"
+#include "support/test_support.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr std::uint32_t keyUpFlag = 0x80;
+constexpr std::uint32_t altDownFlag = 0x20;
+constexpr std::uint32_t injectedFlag = 0x10;
+constexpr std::uint64_t keyUpBit = 0x80000000;
+
+// A WoW main window 0x20 in front and one minion 0x10; default rules: black
+// list mode with an empty list, pause key ENTER, forward key W with follow on.
+class KeyboardRules : public SimTest {
+protected:
+    void SetUp() override {
+        SimTest::SetUp();
+        sim::addWindow(0x10, "GxWindowClass", {});
+        sim::addWindow(0x20, "GxWindowClass", {});
+        sim::addWindow(0x40, "Notepad", {});
+        sim::setForeground(0x20);
+        storePauseKey(parseKeyList("ENTER").keys.at(0));
+        configure(true, true, "");
+    }
+    static void configure(bool blackListMode, bool emitFollow, const char* list) {
+        FeatureSwitches switches;
+        switches.blackListMode = blackListMode;
+        switches.emitFollow = emitFollow;
+        ProgramOptions options;
+        options.forwardKey = {'W'};
+        storeSwitchesAndOptions(switches, options);
+        storeKeyList(parseKeyList(list).keys);
+    }
+    // One key event with the game in front (inGame) or another window.
+    void key(std::uint32_t message, std::uint32_t vk, std::uint32_t flags = 0, bool inGame = true) {
+        const KeyboardEvent event{vk, 0, flags, 0, 0};
+        if (inGame)
+            processKeyEvent(message, event, state);
+        else
+            processKeyEventOutsideGame(message, event, state);
+    }
+    void down(std::uint32_t vk, bool inGame = true) { key(WM_KEYDOWN, vk, 0, inGame); }
+    void up(std::uint32_t vk, bool inGame = true) { key(WM_KEYUP, vk, keyUpFlag, inGame); }
+
+    KeyboardState state;
+};
+
+using Records = std::vector<SendRequest>;
+
+TEST_F(KeyboardRules, TypedKeyIsQueuedDownThenUpForTheMinions) {
+    down('A');
+    up('A');
+    EXPECT_EQ(takeQueued(), (Records{{WM_KEYDOWN, 'A', 0, 1, -1}, {WM_KEYUP, 'A', keyUpBit, 1, -1}}));
+    EXPECT_TRUE(sim::trace().empty());
+}
+
+TEST_F(KeyboardRules, HookFlagsBecomeTheMessageContextBits) {
+    key(WM_SYSKEYDOWN, 'A', altDownFlag | injectedFlag | 0x01);
+    EXPECT_EQ(takeQueued(), (Records{{WM_SYSKEYDOWN, 'A', 0x31000000, 1, -1}}));
+}
+
+TEST_F(KeyboardRules, AutoRepeatIsQueuedEachTimeAndReleasedOnce) {
+    down('A');
+    down('A');
+    up('A');
+    up('A');
+    EXPECT_EQ(takeQueued(),
+              (Records{{WM_KEYDOWN, 'A', 0, 1, -1}, {WM_KEYDOWN, 'A', 0, 1, -1}, {WM_KEYUP, 'A', keyUpBit, 1, -1}}));
+}
+
+TEST_F(KeyboardRules, KeyPressedElsewhereAndReleasedInTheGameSendsNothing) {
+    down('A', false);
+    up('A');
+    EXPECT_TRUE(takeQueued().empty());
+}
+
+TEST_F(KeyboardRules, ModifierReleasedOutsideTheGameGoesToEveryGameWindow) {
+    up(VK_LSHIFT, false);
+    up('A', false);
+    state.broadcastPaused = true;
+    up(VK_RMENU, false);
+    EXPECT_EQ(takeQueued(), (Records{{WM_KEYUP, VK_LSHIFT, keyUpBit, 0, 0}, {WM_KEYUP, VK_RMENU, keyUpBit, 0, 0}}));
+}
+
+TEST_F(KeyboardRules, AltTabSendsTheAltButNeverTheTab) {
+    holdKey(VK_LMENU);
+    key(WM_SYSKEYDOWN, VK_LMENU, altDownFlag);
+    key(WM_SYSKEYDOWN, VK_TAB, altDownFlag);
+    key(WM_SYSKEYUP, VK_TAB, altDownFlag | keyUpFlag, false);
+    holdKey(VK_LMENU, false);
+    key(WM_KEYUP, VK_LMENU, keyUpFlag, false);
+    EXPECT_EQ(takeQueued(), (Records{{WM_SYSKEYDOWN, VK_LMENU, 0x20000000, 1, -1}, {WM_KEYUP, VK_LMENU, keyUpBit, 0, 0}}));
+}
+
+TEST_F(KeyboardRules, PauseKeyStopsAndResumesBroadcasting) {
+    down(VK_RETURN);
+    EXPECT_TRUE(state.broadcastPaused);
+    up(VK_RETURN);
+    down('A');
+    up('A');
+    down('W');
+    up('W');
+    up(VK_LSHIFT, false);
+    down(VK_RETURN);
+    EXPECT_FALSE(state.broadcastPaused);
+    down('B');
+    EXPECT_EQ(takeQueued(), (Records{{WM_KEYUP, VK_LSHIFT, keyUpBit, 0, 0}, {WM_KEYDOWN, 'B', 0, 1, -1}}));
+    EXPECT_TRUE(sim::posts().empty()) << "no follow macro while paused";
+}
+
+TEST_F(KeyboardRules, HoldingThePauseKeyTogglesOnEveryRepeat) {
+    for (bool expected : {true, false, true}) {
+        down(VK_RETURN);
+        EXPECT_EQ(state.broadcastPaused, expected);
+    }
+    EXPECT_TRUE(takeQueued().empty());
+}
+
+TEST_F(KeyboardRules, PauseKeyWithOtherModifiersIsAnOrdinaryKey) {
+    holdKey(VK_LSHIFT);
+    down(VK_RETURN);
+    EXPECT_FALSE(state.broadcastPaused);
+    EXPECT_EQ(takeQueued(), (Records{{WM_KEYDOWN, VK_RETURN, 0, 1, -1}}));
+
+    storePauseKey(parseKeyList("whatever ENTER").keys.at(0));
+    down(VK_RETURN);
+    EXPECT_TRUE(state.broadcastPaused);
+}
+
+TEST_F(KeyboardRules, NoPauseKeyParsedYetMatchesNothing) {
+    storePauseKey({});
+    down(0);
+    EXPECT_FALSE(state.broadcastPaused);
+}
+
+TEST_F(KeyboardRules, ForwardKeySendsTheFollowMacroOncePerPress) {
+    configure(true, true, "W");
+    down('W');
+    down('W');
+    up('W');
+    down('W');
+    EXPECT_TRUE(takeQueued().empty());
+    const std::vector<std::string> followOnce{"post 0x10 WM_KEYDOWN w=0x77 l=0x0", "post 0x10 WM_KEYUP w=0x77 l=0x0"};
+    std::vector<std::string> followTwice = followOnce;
+    followTwice.insert(followTwice.end(), followOnce.begin(), followOnce.end());
+    EXPECT_EQ(sim::posts(), followTwice);
+}
+
+TEST_F(KeyboardRules, UnblockedForwardKeyRepeatsAreBroadcast) {
+    down('W');
+    down('W');
+    up('W');
+    EXPECT_EQ(sim::posts().size(), 2u);
+    EXPECT_EQ(takeQueued(), (Records{{WM_KEYDOWN, 'W', 0, 1, -1}, {WM_KEYUP, 'W', keyUpBit, 1, -1}}));
+}
+
+TEST_F(KeyboardRules, WithFollowOffTheForwardKeyIsOrdinary) {
+    configure(true, false, "");
+    down('W');
+    EXPECT_TRUE(sim::posts().empty());
+    EXPECT_EQ(takeQueued(), (Records{{WM_KEYDOWN, 'W', 0, 1, -1}}));
+}
+
+TEST_F(KeyboardRules, ListDecidesWhichKeyDownsPass) {
+    struct Case {
+        bool blackListMode;
+        const char* list;
+        std::vector<int> held;
+        std::uint32_t vk;
+        bool passes;
+    };
+    const Case cases[] = {
+        {true, "A", {}, 'A', false},
+        {true, "A", {VK_LSHIFT}, 'A', true},
+        {true, "whatever A", {VK_LSHIFT}, 'A', false},
+        {false, "", {}, 'A', false},
+        {false, "alt A", {VK_LMENU}, 'A', true},
+        {false, "alt A", {VK_LMENU}, VK_LMENU, false},
+        {false, "alt A, whatever LALT", {VK_LMENU}, VK_LMENU, true},
+    };
+    for (const auto& c : cases) {
+        resetWorld();
+        SetUp();
+        state = {};
+        configure(c.blackListMode, false, c.list);
+        for (int held : c.held) holdKey(held);
+        down(c.vk);
+        EXPECT_EQ(takeQueued().size(), c.passes ? 1u : 0u) << c.list << " vk " << c.vk;
+    }
+}
+
+TEST_F(KeyboardRules, KeyReleasedWhilePausedIsReleasedOnTheMinions) {
+    down('S');
+    down(VK_RETURN);
+    up('S');
+    down(VK_RETURN);
+    down('S');
+    EXPECT_EQ(takeQueued(), (Records{{WM_KEYDOWN, 'S', 0, 1, -1},
+                                     {WM_KEYUP, 'S', keyUpBit, 1, -1},
+                                     {WM_KEYDOWN, 'S', 0, 1, -1}}));
+}
+
+TEST_F(KeyboardRules, KeyReleasedAfterSwitchingAwayIsReleasedInEveryGameWindow) {
+    down('S');
+    up('S', false);
+    up('S');
+    EXPECT_EQ(takeQueued(), (Records{{WM_KEYDOWN, 'S', 0, 1, -1}, {WM_KEYUP, 'S', keyUpBit, 0, 0}}));
+}
+
+TEST_F(KeyboardRules, BroadcastPauseKeyIsReleasedEvenWhenTheReleaseLooksLikeThePauseKey) {
+    holdKey(VK_LSHIFT);
+    down(VK_RETURN);  // shift+Enter: an ordinary key
+    holdKey(VK_LSHIFT, false);
+    up(VK_RETURN);  // plain Enter released
+    EXPECT_EQ(takeQueued(), (Records{{WM_KEYDOWN, VK_RETURN, 0, 1, -1}, {WM_KEYUP, VK_RETURN, keyUpBit, 1, -1}}));
+    EXPECT_FALSE(state.broadcastPaused);
+}
+
+TEST_F(KeyboardRules, ForwardKeyReleasedWhilePausedEndsTheLatch) {
+    configure(true, true, "W");
+    down('W');
+    down(VK_RETURN);
+    up('W');
+    down(VK_RETURN);
+    down('W');
+    EXPECT_EQ(sim::posts().size(), 4u) << "the follow macro again at the second press";
+
+    up('W', false);
+    down('W');
+    EXPECT_EQ(sim::posts().size(), 6u) << "and after a release outside the game";
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+// Reading what the rules queued for the delivery worker.
+#pragma once
+
+#include "delivery/send_queue.h"
+
+#include <ostream>
+#include <vector>
+
+inline std::ostream& operator<<(std::ostream& out, const SendRequest& r) { return out << describeSendRequest(r); }
+
+// Takes every queued record, in queue order.
+inline std::vector<SendRequest> takeQueued() {
+    std::vector<SendRequest> records;
+    while (const auto record = tryTakeSendRequest()) records.push_back(*record);
+    return records;
+}
