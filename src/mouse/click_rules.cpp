@@ -1,0 +1,188 @@
+#include "mouse/click_rules.h"
+
+#include "app/broadcast_settings.h"
+#include "delivery/delivery.h"
+#include "delivery/game_windows.h"
+#include "delivery/send_queue.h"
+#include "keys/key_matching.h"
+#include "mouse/click_tracking.h"
+
+using namespace platform;
+
+namespace {
+
+// Every rule of one event reads this one copy, so a switch flipped by the
+// window meanwhile cannot split an event's decisions.
+struct ClickSettings {
+    FeatureSwitches switches;
+    ProgramOptions options;
+};
+
+ClickSettings takeClickSettings() {
+    ClickSettings settings;
+    settings.switches = copyFeatureSwitches();
+    settings.options = copyProgramOptions();
+    return settings;
+}
+
+// What the rules of one event work from.
+struct ClickEvent {
+    std::uint64_t message;
+    const MouseEvent& event;
+    std::uint32_t w0;  // the event's button-state mask
+    std::uint64_t l0;  // the event's point as an lParam
+};
+
+constexpr std::uint32_t quickClickMs = 300;
+constexpr std::uint32_t doubleClickMs = 450;
+
+bool isWindowedMouseMessage(std::uint64_t m) {
+    return m == WM_LBUTTONDOWN || m == WM_LBUTTONUP || m == WM_RBUTTONDOWN || m == WM_RBUTTONUP ||
+           m == WM_MBUTTONDOWN || m == WM_MBUTTONUP || m == WM_MOUSEWHEEL || m == WM_XBUTTONDOWN ||
+           m == WM_XBUTTONUP;
+}
+
+bool isButtonUpMessage(std::uint64_t m) {
+    return m == WM_LBUTTONUP || m == WM_RBUTTONUP || m == WM_MBUTTONUP || m == WM_XBUTTONUP;
+}
+
+void queue(std::uint64_t message, std::uint64_t wParam, std::uint64_t lParam, std::int32_t delayMs) {
+    pushSendRequest({static_cast<std::uint32_t>(message), wParam, lParam, 1, delayMs});
+}
+
+void releaseHeldUpKey(MouseState& state) {
+    if (!state.upKeyHeld) return;
+    state.upKeyHeld = false;
+    queue(WM_KEYUP, VK_UP, 0, 0);
+}
+
+void applyBothButtons(const ClickSettings& settings, MouseState& state) {
+    if (settings.switches.emitUpKey) {
+        state.upKeyHeld = true;
+        queue(WM_KEYDOWN, VK_UP, 0, -1);
+    }
+    // Holding both buttons is steering, not clicking: no release that follows
+    // may count as a quick click or a double-click of what went before.
+    clearMouseEvents(state);
+}
+
+// Goes to every game window at once, the main one too, ahead of whatever this
+// event queues for the worker.
+void sendSetView() {
+    postToAllGameWindows(WM_KEYDOWN, VK_F9, 0);
+    postToAllGameWindows(WM_KEYUP, VK_F9, 0);
+}
+
+// The press carries the release's point and mask, the release the press's
+// point and the mask with its own button added.
+void queueSingleClick(const ClickEvent& click, const MouseState& state) {
+    const std::uint64_t press = pairedMessage(click.message);
+    const std::optional<MouseStamp> pressStamp = findMouseStamp(state, press);
+    if (!pressStamp) return;
+    const std::uint32_t buttonValue = click.message == WM_LBUTTONUP ? MK_LBUTTON : MK_RBUTTON;
+    queue(press, click.w0, click.l0, -1);
+    queue(click.message, buttonStateMask(click.message, click.event.mouseData, buttonValue),
+          pointToLParam({pressStamp->x, pressStamp->y}), 0);
+}
+
+void applyMacroRules(const ClickEvent& click, const ClickSettings& settings, const MouseState& state) {
+    const FeatureSwitches& s = settings.switches;
+    const bool triple = settings.options.tripleAssist;
+    if (click.message == WM_LBUTTONUP) {
+        if (!recentWithin(state, WM_LBUTTONDOWN, quickClickMs) || !s.emitAssist) return;
+        if (triple)
+            state.startMacro(false, false);
+        else
+            pushKeyTap(VK_F12, 500);
+        return;
+    }
+    if (!recentWithin(state, WM_RBUTTONDOWN, quickClickMs)) return;
+    if (triple && s.emitAssistR) {
+        state.startMacro(s.emitIWT, s.emitConfirm);
+        return;
+    }
+    if (s.emitAssistR) pushKeyTap(VK_F12, 500);
+    if (s.emitIWT) pushKeyTap(VK_F11, -1);
+    if (s.emitConfirm) pushKeyTap(VK_F10, 0);
+}
+
+void applyReleaseRules(const ClickEvent& click, const ClickSettings& settings, MouseState& state) {
+    const FeatureSwitches& s = settings.switches;
+    releaseHeldUpKey(state);
+    const bool isDouble = recentWithin(state, click.message, doubleClickMs);
+    const bool modified = anyModifierKeyDown();
+    if (!modified && !isDouble) {
+        applyMacroRules(click, settings, state);
+        return;
+    }
+    // Set view goes out even when no single click follows.
+    if (s.emitSetView) sendSetView();
+    const bool singleClick = modified ? s.emitSingleClickMod || (isDouble && s.emitSingleClick) : s.emitSingleClick;
+    if (singleClick) queueSingleClick(click, state);
+}
+
+void applyForwarding(const ClickEvent& click, const ClickSettings& settings) {
+    if (keyListBlocks(mouseKeyCode(click.message, click.event.mouseData))) return;
+    if (settings.options.windowedClicks && isWindowedMouseMessage(click.message) &&
+        click.message != WM_MOUSEWHEEL && !coversMonitor(foregroundWindow())) {
+        // A framed main window: the worker moves the real cursor over each
+        // minion for a click, so middle and X clicks travel as one pair at the
+        // release rather than leaving the cursor away while the button is held.
+        if (isButtonUpMessage(click.message)) {
+            queue(pairedMessage(click.message), click.w0, click.l0, -1);
+            queue(click.message, click.w0, click.l0, 0);
+        }
+        return;
+    }
+    // Movement is never paced: a move per minion per Alt-Tab pause would
+    // back up the queue for seconds.
+    queue(click.message, click.w0, click.l0, click.message == WM_MOUSEMOVE ? 0 : -1);
+}
+
+}  // namespace
+
+bool isBroadcastMouseMessage(std::uint64_t m) {
+    return m == WM_MOUSEMOVE || m == WM_MBUTTONDOWN || m == WM_MBUTTONUP || m == WM_MOUSEWHEEL ||
+           m == WM_XBUTTONDOWN || m == WM_XBUTTONUP;
+}
+
+std::int32_t mouseKeyCode(std::uint64_t message, std::uint32_t mouseData) {
+    switch (message) {
+    case WM_MOUSEMOVE: return 11;
+    case WM_MBUTTONDOWN: case WM_MBUTTONUP: return 4;
+    case WM_MOUSEWHEEL: return 7;
+    case WM_XBUTTONDOWN: case WM_XBUTTONUP: return (mouseData >> 16) == 1 ? 5 : 6;
+    default: return 0;
+    }
+}
+
+std::uint64_t pointToLParam(Point point) {
+    if (copyProgramOptions().windowedClicks) screenToClient(foregroundWindow(), point);
+    const auto x = static_cast<std::uint16_t>(point.x);
+    const auto y = static_cast<std::uint16_t>(point.y);
+    return static_cast<std::uint32_t>(x) | (static_cast<std::uint32_t>(y) << 16);
+}
+
+void translateClick(std::uint64_t message, const MouseEvent& event, MouseState& state) {
+    const ClickSettings settings = takeClickSettings();
+    const ClickEvent click{message, event, buttonStateMask(message, event.mouseData, 0), pointToLParam(event.pt)};
+    switch (message) {
+    case WM_LBUTTONDOWN:
+        if (isKeyDown(VK_RBUTTON)) applyBothButtons(settings, state);
+        return;
+    case WM_RBUTTONDOWN:
+        if (isKeyDown(VK_LBUTTON)) applyBothButtons(settings, state);
+        return;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+        applyReleaseRules(click, settings, state);
+        return;
+    default:
+        if (isBroadcastMouseMessage(message)) applyForwarding(click, settings);
+        return;
+    }
+}
+
+void translateClickWhileInactive(std::uint64_t message, MouseState& state) {
+    if (message == WM_LBUTTONUP || message == WM_RBUTTONUP) releaseHeldUpKey(state);
+}

@@ -1,0 +1,40 @@
+#include "mouse/click_tracking.h"
+
+using namespace platform;
+
+namespace {
+
+// Messages outside the mouse range have no slot; nothing ever looks them up.
+bool slotOf(std::uint64_t message, std::size_t& slot) {
+    if (message < LastMouseEvents::firstMessage) return false;
+    slot = static_cast<std::size_t>(message - LastMouseEvents::firstMessage);
+    return slot < LastMouseEvents::slotCount;
+}
+
+}  // namespace
+
+void recordMouseEvent(MouseState& state, std::uint64_t message, Point point) {
+    std::size_t slot = 0;
+    if (slotOf(message, slot)) {
+        state.lastMouseEvents.stamps[slot] = {tickCount(), point.x, point.y};
+        state.lastMouseEvents.present.set(slot);
+    }
+    if (message == WM_MOUSEMOVE)
+        ++state.moveCount;
+    else if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN)
+        state.moveCount = 0;
+}
+
+bool recentWithin(const MouseState& state, std::uint64_t message, std::uint32_t limitMs) {
+    if (state.moveCount > 5) return false;
+    const std::optional<MouseStamp> stamp = findMouseStamp(state, message);
+    return stamp && static_cast<std::uint32_t>(tickCount() - stamp->tick) < limitMs;
+}
+
+std::optional<MouseStamp> findMouseStamp(const MouseState& state, std::uint64_t message) {
+    std::size_t slot = 0;
+    if (!slotOf(message, slot) || !state.lastMouseEvents.present.test(slot)) return std::nullopt;
+    return state.lastMouseEvents.stamps[slot];
+}
+
+void clearMouseEvents(MouseState& state) { state.lastMouseEvents.present.reset(); }

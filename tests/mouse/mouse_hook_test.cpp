@@ -1,0 +1,244 @@
+// The hook: its gate, the order of translating and recording, passing every
+// event on, and the 'UP' key let go of while the hook is otherwise inactive.
+#include "keyboard/keyboard_hook.h"
+#include "mouse/mouse_hook.h"
+#include "mouse_test_support.h"
+
+using namespace mousetest;
+
+namespace {
+
+constexpr int pauseKey = 0x13;
+
+class MouseHook : public MouseTest {
+protected:
+    void SetUp() override { restartHook(); }
+    void restartHook() {
+        restart();
+        resetMouseHookState();
+        storePauseKey({pauseKey, {}, true});  // toggles whatever modifiers a test holds
+    }
+    void TearDown() override {
+        setPaused(false);
+        resetMouseHookState();
+    }
+
+    static std::intptr_t fire(std::uint32_t message, Point point = {}, std::uint32_t mouseData = 0, int code = 0) {
+        const MouseEvent event{point, mouseData};
+        return mouseHookProc(code, message, reinterpret_cast<std::intptr_t>(&event));
+    }
+    static void fireClick(std::uint32_t press, std::uint32_t heldMs, Point point = {}) {
+        fire(press, point);
+        sim::advance(heldMs);
+        fire(pairedMessage(press), point);
+    }
+    // The pause key toggles only while a game window is in front.
+    static void setPaused(bool paused) {
+        if (isBroadcastPaused() == paused) return;
+        const WindowId front = platform::foregroundWindow();
+        sim::setForeground(mainWindow);
+        const KeyboardEvent key{pauseKey};
+        keyboardHookProc(0, WM_KEYDOWN, reinterpret_cast<std::intptr_t>(&key));
+        keyboardHookProc(0, WM_KEYUP, reinterpret_cast<std::intptr_t>(&key));
+        sim::setForeground(front);
+        ASSERT_EQ(isBroadcastPaused(), paused);
+    }
+    // Right held, then left pressed, in the main window: 'UP' goes down.
+    static void holdBothButtons() {
+        fire(WM_RBUTTONDOWN);
+        sim::setKeyDown(VK_RBUTTON, true);
+        fire(WM_LBUTTONDOWN);
+        sim::setKeyDown(VK_LBUTTON, true);
+    }
+};
+
+const SendRequest upDown{WM_KEYDOWN, VK_UP, 0, 1, -1};
+const SendRequest upUp{WM_KEYUP, VK_UP, 0, 1, 0};
+
+TEST_F(MouseHook, EveryEventIsPassedOn) {
+    use({.emitAssist = true, .blackListMode = true});
+    struct Case {
+        const char* what;
+        int code;
+        WindowId front;
+        bool paused;
+        std::uint32_t message;
+        std::size_t records;
+    };
+    const Case cases[] = {
+        {"negative code", -1, mainWindow, false, WM_MOUSEMOVE, 0},
+        {"another window in front", 0, notepad, false, WM_MOUSEMOVE, 0},
+        {"paused", 0, mainWindow, true, WM_MOUSEMOVE, 0},
+        {"translated, nothing queued", 0, mainWindow, false, WM_LBUTTONDOWN, 0},
+        {"translated and queued", 0, mainWindow, false, WM_LBUTTONUP, 2},
+        {"translated and forwarded", 0, mainWindow, false, WM_MOUSEMOVE, 1},
+    };
+    for (const auto& c : cases) {
+        sim::setForeground(c.front);
+        setPaused(c.paused);
+        const int before = sim::passedOnCount();
+        EXPECT_EQ(fire(c.message, {}, 0, c.code), 0) << c.what;
+        EXPECT_EQ(sim::passedOnCount(), before + 1) << c.what;
+        EXPECT_EQ(takeQueued().size(), c.records) << c.what;
+        setPaused(false);
+    }
+}
+
+// Each release is judged against the stamps of earlier events: the second of
+// two clicks finds the first release 200 ms old (a double-click), while the
+// first one found none.
+TEST_F(MouseHook, TranslatesEachEventBeforeRecordingIt) {
+    use({.emitAssist = true, .emitSingleClick = true});
+    fireClick(WM_LBUTTONDOWN, 50, {10, 10});
+    EXPECT_EQ(takeQueued(), keyTap(VK_F12, 500));
+    sim::advance(150);
+    fireClick(WM_LBUTTONDOWN, 50, {20, 20});
+    const Records single = {{WM_LBUTTONDOWN, 0, lParamOf(20, 20), 1, -1}, {WM_LBUTTONUP, 1, lParamOf(20, 20), 1, 0}};
+    EXPECT_EQ(takeQueued(), single);
+}
+
+TEST_F(MouseHook, OnlyAWowWindowInFrontSwitchesTheHookOn) {
+    struct Case {
+        const char* className;
+        bool active;
+    };
+    const Case cases[] = {{"GxWindowClass", true},   {"GxWindowClassD3d", true}, {"triuiScreen", false},
+                          {"GxWindowClassX", false}, {"GxWindow", false},        {nullptr, false}};
+    for (const auto& c : cases) {
+        restartHook();
+        use({.emitAssist = true});
+        if (c.className) {
+            sim::addWindow(0x50, c.className, mainRect);
+            sim::setForeground(0x50);
+        } else {
+            sim::setForeground(0);
+        }
+        fireClick(WM_LBUTTONDOWN, 50);
+        EXPECT_EQ(takeQueued(), c.active ? keyTap(VK_F12, 500) : Records{})
+            << (c.className ? c.className : "no window in front");
+    }
+}
+
+TEST_F(MouseHook, EventsTheHookDoesNotTranslateAreNotRecordedEither) {
+    struct Case {
+        const char* what;
+        int code;
+        WindowId front;
+        bool paused;
+    };
+    const Case cases[] = {
+        {"negative code", -1, mainWindow, false},
+        {"another window in front", 0, notepad, false},
+        {"paused", 0, mainWindow, true},
+    };
+    for (const auto& c : cases) {
+        restartHook();
+        use({.emitAssist = true, .emitSingleClickMod = true});
+        sim::setForeground(c.front);
+        setPaused(c.paused);
+        fire(WM_LBUTTONDOWN, {5, 5}, 0, c.code);
+        setPaused(false);
+        sim::setForeground(mainWindow);
+        sim::advance(50);
+        fire(WM_LBUTTONUP, {5, 5});
+        EXPECT_EQ(takeQueued(), Records{}) << c.what << ": a quick click without its press";
+        holdKey(VK_LCONTROL);
+        fire(WM_LBUTTONUP, {5, 5});
+        EXPECT_EQ(takeQueued(), Records{}) << c.what << ": a single click without its press";
+    }
+}
+
+TEST_F(MouseHook, StampsFromBeforeAPauseAreTooOldAfterIt) {
+    use({.emitAssist = true});
+    fire(WM_LBUTTONDOWN);
+    setPaused(true);
+    sim::advance(1000);
+    setPaused(false);
+    fire(WM_LBUTTONUP);
+    EXPECT_EQ(takeQueued(), Records{});
+}
+
+// Both buttons let go over another window or while paused: the minions must
+// not keep running forward. That release lets go of 'UP' and does nothing else.
+TEST_F(MouseHook, AReleaseLetsGoOfTheUpKeyWhileTheHookIsInactive) {
+    struct Case {
+        const char* what;
+        WindowId front;
+        bool paused;
+        std::uint32_t release;
+    };
+    const Case cases[] = {
+        {"another window", notepad, false, WM_LBUTTONUP},  {"another window", notepad, false, WM_RBUTTONUP},
+        {"a triui window", minionB, false, WM_LBUTTONUP},  {"no window", 0, false, WM_RBUTTONUP},
+        {"paused", mainWindow, true, WM_LBUTTONUP},        {"paused", mainWindow, true, WM_RBUTTONUP},
+    };
+    for (const auto& c : cases) {
+        restartHook();
+        use({.emitAssist = true, .emitAssistR = true, .emitUpKey = true, .emitSingleClickMod = true,
+             .emitSingleClick = true, .emitSetView = true});
+        holdBothButtons();
+        EXPECT_EQ(takeQueued(), Records{upDown}) << c.what;
+
+        sim::setForeground(c.front);
+        setPaused(c.paused);
+        holdKey(VK_LSHIFT);  // would make a single click and set view of an active release
+        sim::advance(50);
+        fire(c.release);
+        holdKey(VK_LSHIFT, false);
+        const std::string row = std::string(c.what) + ", " + sim::messageName(c.release);
+        EXPECT_EQ(takeQueued(), Records{upUp}) << row;
+        EXPECT_TRUE(sim::posts().empty()) << row;
+
+        // The other release, still inactive: 'UP' is already up.
+        fire(c.release == WM_LBUTTONUP ? WM_RBUTTONUP : WM_LBUTTONUP);
+        EXPECT_EQ(takeQueued(), Records{}) << row;
+
+        // The inactive release was not recorded: a click of the same button
+        // 100 ms later is a quick click, not the second half of a double-click.
+        setPaused(false);
+        sim::setForeground(mainWindow);
+        sim::setKeyDown(VK_LBUTTON, false);
+        sim::setKeyDown(VK_RBUTTON, false);
+        sim::advance(50);
+        fireClick(pairedMessage(c.release), 50);
+        EXPECT_EQ(takeQueued(), keyTap(VK_F12, 500)) << row;
+    }
+}
+
+TEST_F(MouseHook, OnlyALeftOrRightReleaseLetsGoOfTheUpKeyWhileInactive) {
+    use({.emitUpKey = true, .blackListMode = true});
+    holdBothButtons();
+    takeQueued();
+    sim::setForeground(notepad);
+    for (const std::uint32_t message :
+         {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONUP, WM_XBUTTONUP, WM_MOUSEWHEEL, WM_LBUTTONDBLCLK})
+        fire(message);
+    fire(WM_LBUTTONUP, {}, 0, -1);  // a negative code is never looked at
+    EXPECT_EQ(takeQueued(), Records{});
+
+    sim::setForeground(mainWindow);
+    fire(WM_RBUTTONUP);
+    EXPECT_EQ(takeQueued(), Records{upUp}) << "the 'UP' key was still held";
+}
+
+TEST_F(MouseHook, AnInactiveReleaseWithoutTheUpKeyHeldQueuesNothing) {
+    use({.emitAssist = true, .emitUpKey = true, .emitSingleClickMod = true, .emitSetView = true});
+    sim::setForeground(notepad);
+    holdKey(VK_LCONTROL);
+    fireClick(WM_LBUTTONDOWN, 50);
+    fireClick(WM_RBUTTONDOWN, 50);
+    EXPECT_EQ(takeQueued(), Records{});
+    EXPECT_TRUE(sim::posts().empty());
+}
+
+// Through the real starter: the sequence runs on a thread of its own, whose
+// sleeps advance the simulated clock, so the test only waits for its records.
+TEST_F(MouseHook, RepeatedAssistRunsOnAThreadOfItsOwn) {
+    use({.emitAssist = true}, {.tripleAssist = true});
+    fireClick(WM_LBUTTONDOWN, 50);
+    const Records records = takeFromDetachedSequences(6);
+    EXPECT_EQ(macroSequencersRunning(), 0);
+    EXPECT_EQ(records, keyTap(VK_F12, 400) + keyTap(VK_F12, 0) + keyTap(VK_F12, 0));
+}
+
+}  // namespace

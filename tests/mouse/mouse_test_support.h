@@ -1,0 +1,131 @@
+// A small desktop for the mouse rules: the player's framed main window, two
+// minions and a window of another program, with helpers that feed events the
+// way the hook does and build the records the rules should queue.
+#pragma once
+
+#include "app/broadcast_settings.h"
+#include "keys/key_matching.h"
+#include "mouse/click_rules.h"
+#include "mouse/click_tracking.h"
+#include "mouse/mouse_state.h"
+#include "delivery/send_queue.h"
+#include "support/test_support.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+// "{WM_KEYDOWN, 0x7B, 0x0, 1, 500}" in failure messages.
+inline void PrintTo(const SendRequest& r, std::ostream* out) {
+    char numbers[80];
+    std::snprintf(numbers, sizeof numbers, ", 0x%llX, 0x%llX, %u, %d}", static_cast<unsigned long long>(r.wParam),
+                  static_cast<unsigned long long>(r.lParam), static_cast<unsigned>(r.skipForeground), r.delayMs);
+    *out << "{" << sim::messageName(r.message) << numbers;
+}
+
+namespace mousetest {
+
+using namespace platform;
+
+inline constexpr WindowId mainWindow = 0x10;
+inline constexpr WindowId minionA = 0x20;
+inline constexpr WindowId minionB = 0x30;
+inline constexpr WindowId notepad = 0x40;
+inline constexpr Rect mainRect{100, 50, 900, 650};  // framed: not the whole monitor
+
+using Records = std::vector<SendRequest>;
+
+// Takes every queued record, in queue order.
+inline Records takeQueued() {
+    Records records;
+    while (const auto record = tryTakeSendRequest()) records.push_back(*record);
+    return records;
+}
+
+inline Records operator+(Records a, const Records& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+inline SendRequest keyDown(std::uint32_t vk, std::int32_t delayMs) { return {WM_KEYDOWN, vk, 0, 1, delayMs}; }
+inline SendRequest keyUp(std::uint32_t vk) { return {WM_KEYUP, vk, 0, 1, 0}; }
+inline Records keyTap(std::uint32_t vk, std::int32_t delayMs) { return {keyDown(vk, delayMs), keyUp(vk)}; }
+inline std::uint64_t lParamOf(std::uint16_t x, std::uint16_t y) { return x | (std::uint64_t{y} << 16); }
+
+// The sequencer starts a click asked for, in order.
+inline std::vector<std::pair<bool, bool>> macroStarts;
+inline void recordMacroStart(bool interact, bool confirm) { macroStarts.emplace_back(interact, confirm); }
+
+// F9 delivered at once to every game window, the main one included.
+inline std::vector<std::string> setViewPosts() {
+    return {"post 0x10 WM_KEYDOWN w=0x78 l=0x0", "post 0x20 WM_KEYDOWN w=0x78 l=0x0",
+            "post 0x30 WM_KEYDOWN w=0x78 l=0x0", "post 0x10 WM_KEYUP w=0x78 l=0x0",
+            "post 0x20 WM_KEYUP w=0x78 l=0x0",   "post 0x30 WM_KEYUP w=0x78 l=0x0"};
+}
+
+// Waits (10 s at most) until the detached sequences have finished and queued
+// `count` records, and takes them. Their sleeps are instant on the simulated
+// clock; the wait is for the threads to be scheduled.
+inline Records takeFromDetachedSequences(std::size_t count) {
+    Records records;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((records.size() < count || macroSequencersRunning() > 0) && std::chrono::steady_clock::now() < deadline) {
+        for (const SendRequest& r : takeQueued()) records.push_back(r);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (const SendRequest& r : takeQueued()) records.push_back(r);
+    return records;
+}
+
+class MouseTest : public SimTest {
+protected:
+    void SetUp() override { restart(); }
+
+    // A fresh desktop, fresh click state and an empty queue, for each test and
+    // for table rows that need a clean start.
+    void restart() {
+        resetWorld();
+        takeQueued();  // the queue is process-wide
+        macroStarts.clear();
+        state = MouseState{};
+        sim::addWindow(mainWindow, "GxWindowClass", mainRect);
+        sim::addWindow(minionA, "GxWindowClassD3d", sim::defaultMonitor);
+        sim::addWindow(minionB, "triuiScreen", {0, 0, 640, 480});
+        sim::addWindow(notepad, "Notepad", {0, 0, 300, 300});
+        sim::setForeground(mainWindow);
+        state.startMacro = recordMacroStart;
+    }
+
+    static void use(const FeatureSwitches& switches, const ProgramOptions& options = {}) {
+        storeSwitchesAndOptions(switches, options);
+    }
+
+    // What the hook does with an event while a game window is in front.
+    void feed(std::uint64_t message, Point point = {}, std::uint32_t mouseData = 0) {
+        const MouseEvent event{point, mouseData};
+        translateClick(message, event, state);
+        recordMouseEvent(state, message, point);
+    }
+    // A press, `heldMs` of waiting, and the release, at one point.
+    void click(std::uint64_t press, std::uint32_t heldMs, Point point = {}) {
+        feed(press, point);
+        sim::advance(heldMs);
+        feed(pairedMessage(press), point);
+    }
+    void moves(int count) {
+        for (int i = 0; i < count; ++i) feed(WM_MOUSEMOVE, {i, i});
+    }
+    // Forget what earlier steps of a scenario queued or posted.
+    static void forgetOutput() {
+        takeQueued();
+        sim::clearTrace();
+    }
+
+    MouseState state;
+};
+
+}  // namespace mousetest
