@@ -15,7 +15,8 @@ include(GoogleTest)
 
 # herdcaller_add_gtest(name sources... LIBS libs...)
 # On Linux every test case runs as its own CTest test (a fresh process, so the
-# process-wide state starts clean); a cross-built binary runs whole under Wine.
+# process-wide state starts clean), named after its binary so `ctest -R mouse`
+# picks a subsystem; a cross-built binary runs whole under Wine.
 function(herdcaller_add_gtest name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
@@ -23,6 +24,6 @@ function(herdcaller_add_gtest name)
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME ${name} COMMAND ${HERDCALLER_WINE_RUNNER} $<TARGET_FILE:${name}>)
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 30)
+    gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 30)
   endif()
 endfunction()
