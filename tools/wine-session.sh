@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Headless Wine sessions for running the Windows build: source this file, then
 #
 #   wine_session_start || exit 1     # Xvfb + a fresh Wine prefix, booted
@@ -49,7 +50,7 @@ _wine_session_gone() { ! kill -0 "$1" 2>/dev/null; }
 
 # True when DISPLAY and WINEPREFIX point at a live X server and a booted prefix.
 wine_session_usable() {
-    [[ -n "${DISPLAY:-}" && -n "${WINEPREFIX:-}" && -f "$WINEPREFIX/system.reg" ]] || return 1
+    [[ -n "${DISPLAY:-}" && -n "${WINEPREFIX:-}" && -d "$WINEPREFIX/drive_c/windows/system32" ]] || return 1
     timeout 5 xdotool getdisplaygeometry >/dev/null 2>&1 </dev/null
 }
 
@@ -78,7 +79,8 @@ wine_session_start() {
         wine_session_stop
         return 1
     fi
-    export DISPLAY=":$(tr -d '\n' <"$WINE_SESSION_DIR/display.txt")"
+    DISPLAY=":$(tr -d '\n' <"$WINE_SESSION_DIR/display.txt")"
+    export DISPLAY
 
     export WINEPREFIX="$WINE_SESSION_DIR/prefix"
     export WINEARCH=win64
@@ -95,10 +97,22 @@ wine_session_start() {
         wine_session_stop
         return 1
     fi
+    # The persistent server writes the registry files only later, so the
+    # booted prefix shows as its Windows folder.
     if ! timeout 180 wine wineboot --init </dev/null >"$WINE_SESSION_DIR/wineboot.log" 2>&1 ||
-        [[ ! -f "$WINEPREFIX/system.reg" ]]; then
+        [[ ! -d "$WINEPREFIX/drive_c/windows/system32" ]]; then
         _wine_session_say "wineboot --init failed; its log:"
         cat "$WINE_SESSION_DIR/wineboot.log" >&2
+        wine_session_stop
+        return 1
+    fi
+    # No window manager runs here, so let Wine manage no windows either:
+    # otherwise hiding or destroying each window waits 2 s for a withdrawal
+    # that no window manager will ever confirm.
+    if ! timeout 30 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
+        </dev/null >"$WINE_SESSION_DIR/reg.log" 2>&1; then
+        _wine_session_say "could not switch off managed windows; its log:"
+        cat "$WINE_SESSION_DIR/reg.log" >&2
         wine_session_stop
         return 1
     fi

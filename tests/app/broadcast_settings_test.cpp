@@ -53,6 +53,7 @@ TEST(BroadcastSettings, ReaderHoldsItsSnapshotAfterAStore) {
 // stored values whole. Each stored value is self-consistent (all of its parts
 // carry the same number), so a torn copy shows as a mixture of numbers.
 TEST(BroadcastSettings, ConcurrentCopiesAreWhole) {
+    resetWorld();  // under Wine the earlier tests of this binary ran in this process
     constexpr int rounds = 20000;
     std::atomic<bool> done{false};
     std::atomic<int> torn{0};
