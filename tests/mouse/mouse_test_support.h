@@ -8,7 +8,7 @@
 #include "mouse/click_rules.h"
 #include "mouse/click_tracking.h"
 #include "mouse/mouse_state.h"
-#include "delivery/send_queue.h"
+#include "support/queue_support.h"
 #include "support/test_support.h"
 
 #include <chrono>
@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-// "{WM_KEYDOWN, 0x7B, 0x0, 1, 500}" in failure messages.
+// "{WM_KEYDOWN, 0x7B, 0x0, 1, 500}" in failure messages: the message by name.
 inline void PrintTo(const SendRequest& r, std::ostream* out) {
     char numbers[80];
     std::snprintf(numbers, sizeof numbers, ", 0x%llX, 0x%llX, %u, %d}", static_cast<unsigned long long>(r.wParam),
@@ -38,13 +38,6 @@ inline constexpr WindowId notepad = 0x40;
 inline constexpr Rect mainRect{100, 50, 900, 650};  // framed: not the whole monitor
 
 using Records = std::vector<SendRequest>;
-
-// Takes every queued record, in queue order.
-inline Records takeQueued() {
-    Records records;
-    while (const auto record = tryTakeSendRequest()) records.push_back(*record);
-    return records;
-}
 
 inline Records operator+(Records a, const Records& b) {
     a.insert(a.end(), b.begin(), b.end());
