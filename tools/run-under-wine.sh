@@ -28,10 +28,17 @@ shift
 program="$(cd "$(dirname "$program")" && pwd)/$(basename "$program")"
 
 own_session=0
+capture_dir=""
+cleanup() {
+    [[ -n "$capture_dir" ]] && rm -rf "$capture_dir"
+    ((own_session)) && wine_session_stop
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT
+
 if ! wine_session_usable; then
-    wine_session_start || exit 125
     own_session=1
-    trap wine_session_stop EXIT
+    wine_session_start || exit 125
 fi
 
 capture_dir="$(mktemp -d "${TMPDIR:-/tmp}/herdcaller-run.XXXXXX")" || exit 125
@@ -40,11 +47,5 @@ timeout --kill-after=10 "${HERDCALLER_WINE_TIMEOUT:-300}" \
 status=$?
 cat "$capture_dir/stdout"
 cat "$capture_dir/stderr" >&2
-rm -rf "$capture_dir"
 ((status == 124)) && echo "run-under-wine: $(basename "$program") did not finish within ${HERDCALLER_WINE_TIMEOUT:-300} s" >&2
-
-if ((own_session)); then
-    wine_session_stop
-    trap - EXIT
-fi
 exit "$status"

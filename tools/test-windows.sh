@@ -24,5 +24,10 @@ wine_session_start || exit 1
 trap wine_session_stop EXIT
 trap 'exit 130' INT TERM
 
+# A stuck test program (a modal dialog nobody closes, say) is ended by
+# run-under-wine.sh after this many seconds, before CTest's own limit hits,
+# so its output still shows.
+export HERDCALLER_WINE_TIMEOUT="${HERDCALLER_WINE_TIMEOUT:-120}"
+
 # One test at a time: they share the desktop, its cursor and its input.
-(cd "$build_dir" && ctest --output-on-failure --timeout "${HERDCALLER_TEST_TIMEOUT:-300}")
+(cd "$build_dir" && ctest --output-on-failure --timeout $((HERDCALLER_WINE_TIMEOUT + 30)))
