@@ -1,5 +1,6 @@
 #include "support/test_support.h"
 
+#include "delivery/send_queue.h"
 #include "platform/platform.h"
 
 void resetWorld() {
@@ -7,6 +8,9 @@ void resetWorld() {
     storeSwitchesAndOptions({}, {});
     storeKeyList({});
     storePauseKey({});
+    // The queue is process-wide too: under Wine a whole test binary is one process.
+    while (tryTakeSendRequest()) {
+    }
 }
 
 void holdKey(int virtualKey, bool down) {
