@@ -46,9 +46,14 @@ bool isGameWindow(WindowId window) {
 
 GameWindowList enumerateGameWindows() {
     GameWindowList windows;
+    enumerateGameWindowsInto(windows);
+    return windows;
+}
+
+void enumerateGameWindowsInto(GameWindowList& windows) {
+    windows.clear();
     enumerateTopLevelWindows(collectGameWindow, &windows);
     std::sort(windows.begin(), windows.end());
-    return windows;
 }
 
 bool foregroundIsGxWindow() { return isGxWindow(foregroundWindow()); }

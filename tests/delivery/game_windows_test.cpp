@@ -41,6 +41,17 @@ TEST_F(GameWindows, EnumeratesInAscendingHandleOrderWhateverTheZOrder) {
     EXPECT_EQ(enumerateGameWindows(), (GameWindowList{0x10, 0x20, 0x30}));
 }
 
+TEST_F(GameWindows, AReusedListIsRefilledNotAppendedTo) {
+    GameWindowList windows{0x999};
+    sim::addWindow(0x20, "GxWindowClass", {});
+    sim::addWindow(0x10, "triuiScreen", {});
+    enumerateGameWindowsInto(windows);
+    EXPECT_EQ(windows, (GameWindowList{0x10, 0x20}));
+    sim::removeWindow(0x10);
+    enumerateGameWindowsInto(windows);
+    EXPECT_EQ(windows, (GameWindowList{0x20}));
+}
+
 TEST_F(GameWindows, OnlyAWowWindowInFrontOpensTheGate) {
     sim::addWindow(1, "GxWindowClassD3d", {});
     sim::addWindow(2, "triuiScreen", {});
