@@ -1,0 +1,72 @@
+#include "app/startup.h"
+
+#include "delivery/delivery_worker.h"
+#include "keyboard/keyboard_hook.h"
+#include "mouse/mouse_hook.h"
+#include "platform/platform.h"
+#include "ui/ui.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <thread>
+
+namespace {
+
+std::unique_ptr<MainWindow> mainWindowInstance;
+
+platform::HookHandle installHookOrReport(platform::HookKind kind, platform::HookProc proc, const char* failure) {
+    const platform::HookHandle handle = platform::installHook(kind, proc);
+    if (!handle) platform::messageBox(failure, "Error", platform::MB_ICONERROR);
+    return handle;
+}
+
+}  // namespace
+
+int runWithExceptionGuard(const std::function<void()>& body) {
+    try {
+        body();
+        return 0;
+    } catch (const std::exception& error) {
+        std::printf("Error: %s\n", error.what());
+        return 1;
+    } catch (...) {
+        std::printf("Generic fail.");
+        return 2;
+    }
+}
+
+void startBroadcasting() {
+    // The worker comes first, so a record queued by the very first hook call
+    // finds a consumer. It is never joined: it waits on the queue until the
+    // process ends.
+    std::thread(DeliveryWorker).detach();
+    // Windows calls a low-level hook on the thread that installed it, from that
+    // thread's message loop: installed here, both run on the GUI thread.
+    keyboardHookHandle =
+        installHookOrReport(platform::HookKind::keyboard, keyboardHookProc, "Failed to install keyboard hook!");
+    mouseHookHandle = installHookOrReport(platform::HookKind::mouse, mouseHookProc, "Failed to install mouse hook!");
+}
+
+void runApplication(int& argc, char** argv) {
+    // Qt reads the first attribute only before the application object exists.
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
+    QApplication application(argc, argv);
+    // Declared after the application, so destroyed before it, also when an
+    // exception passes: no widget may outlive the application object.
+    struct ReleaseWindow {
+        ~ReleaseWindow() { mainWindowInstance.reset(); }
+    } releaseWindowFirst;
+    mainWindowInstance = std::make_unique<MainWindow>();
+    mainWindowInstance->show();
+    // The event loop's exit code is of no interest: closing the window is the
+    // only way out.
+    application.exec();
+}
+
+void removeHooks() {
+    if (keyboardHookHandle) platform::removeHook(keyboardHookHandle);
+    if (mouseHookHandle) platform::removeHook(mouseHookHandle);
+}
