@@ -41,6 +41,11 @@ if ! wine_session_usable; then
     wine_session_start || exit 125
 fi
 
+# Without a console, Qt programs (QtTest's results among them) write their
+# messages to the Windows debugger, where nobody reads them. This sends them to
+# the standard streams; Wine passes QT_* variables on only under a WINE prefix.
+export WINEQT_FORCE_STDERR_LOGGING=1
+
 capture_dir="$(mktemp -d "${TMPDIR:-/tmp}/herdcaller-run.XXXXXX")" || exit 125
 timeout --kill-after=10 "${HERDCALLER_WINE_TIMEOUT:-300}" \
     wine "$program" "$@" </dev/null >"$capture_dir/stdout" 2>"$capture_dir/stderr"
