@@ -1,0 +1,186 @@
+// The hook thread's own work for one input event, next to the least a
+// broadcaster could do (bench/baseline) on the same fast desktop.
+//
+// Each benchmark times single events and reports, besides Google Benchmark's
+// mean ("Time", with the clock's own cost taken off):
+//   p50_ns, p99_ns          our event's median and 99th percentile
+//   base_p50_ns             the baseline's median for the same event, timed
+//                           in turn with ours, event by event
+//   x_baseline              p50_ns / base_p50_ns
+//   allocs_per_event        heap allocations on the hook thread (goal 0)
+//   records_per_event       records our hook queued for the worker
+// FollowKeyDown is the one key event that posts from the hook thread (the
+// follow key goes out at once, not through the queue), so it walks the window
+// list twice. The "_Delivered" cases add the worker's step
+// (deliverQueuedRequests) to ours on the same thread: the whole work per
+// event, hook and delivery, against a baseline that posts from the hook.
+// The "CPU" column covers the whole loop (both contenders and the untimed
+// set-up between events); read "Time".
+#include "baseline/baseline_broadcaster.h"
+#include "delivery/delivery_worker.h"
+#include "keyboard/keyboard_hook.h"
+#include "mouse/mouse_hook.h"
+#include "support/allocation_counter.h"
+#include "support/bench_scene.h"
+#include "support/event_timing.h"
+#include "support/fast_desktop.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+using namespace platform;
+
+namespace {
+
+constexpr std::uint32_t keyUpFlag = 0x80;
+constexpr std::uint32_t digitOne = 0x31;   // on no default list: passes the whole black list
+constexpr std::uint32_t letterH = 0x48;    // the black list's last entry: scanned to the end, blocked
+constexpr std::uint32_t letterW = 0x57;    // the forward key: its press posts the follow key at once
+
+std::intptr_t fireKey(HookProc hook, std::uint32_t message, std::uint32_t vk) {
+    KeyboardEvent event{vk, 0, message == WM_KEYUP ? keyUpFlag : 0, 0, 0};
+    return hook(0, message, reinterpret_cast<std::intptr_t>(&event));
+}
+
+std::intptr_t fireMouse(HookProc hook, std::uint32_t message, std::uint64_t i) {
+    MouseEvent event{{static_cast<std::int32_t>(100 + i % 500), static_cast<std::int32_t>(200 + i % 300)}};
+    return hook(0, message, reinterpret_cast<std::intptr_t>(&event));
+}
+
+struct HookCase {
+    const char* name;
+    bool gameInFront;
+    // Untimed, before each timed event: the press before a release. Its
+    // records are drained before the timed event.
+    void (*prepare)(std::uint64_t i);
+    void (*ours)(std::uint64_t i);
+    void (*baseline)(std::uint64_t i);
+    // Ours includes the delivery of what the hook queued.
+    bool delivered = false;
+};
+
+void nothing(std::uint64_t) {}
+
+void keyDownOurs(std::uint64_t) { fireKey(keyboardHookProc, WM_KEYDOWN, digitOne); }
+void keyDownBaseline(std::uint64_t) { fireKey(baselineKeyboardHook, WM_KEYDOWN, digitOne); }
+void keyUpOurs(std::uint64_t) { fireKey(keyboardHookProc, WM_KEYUP, digitOne); }
+void keyUpBaseline(std::uint64_t) { fireKey(baselineKeyboardHook, WM_KEYUP, digitOne); }
+void blockedKeyDownOurs(std::uint64_t) { fireKey(keyboardHookProc, WM_KEYDOWN, letterH); }
+// The release ends the follow latch, so the next press sends the follow key again.
+void forwardKeyUpOurs(std::uint64_t) { fireKey(keyboardHookProc, WM_KEYUP, letterW); }
+void forwardKeyDownOurs(std::uint64_t) { fireKey(keyboardHookProc, WM_KEYDOWN, letterW); }
+void mouseMoveOurs(std::uint64_t i) { fireMouse(mouseHookProc, WM_MOUSEMOVE, i); }
+void mouseMoveBaseline(std::uint64_t i) { fireMouse(baselineMouseHook, WM_MOUSEMOVE, i); }
+void leftReleaseOurs(std::uint64_t i) { fireMouse(mouseHookProc, WM_LBUTTONUP, i); }
+void leftReleaseBaseline(std::uint64_t i) { fireMouse(baselineMouseHook, WM_LBUTTONUP, i); }
+
+// A quick click: the press 100 ms before the release, the previous release a
+// second before that, so the release is neither a drag nor a double-click and
+// queues the assist key.
+void pressBeforeQuickRelease(std::uint64_t i) {
+    fast_desktop::advanceTick(1000);
+    fireMouse(mouseHookProc, WM_LBUTTONDOWN, i);
+    fast_desktop::advanceTick(100);
+}
+
+void keyDownOursDelivered(std::uint64_t i) {
+    keyDownOurs(i);
+    deliverQueuedRequests();
+}
+void mouseMoveOursDelivered(std::uint64_t i) {
+    mouseMoveOurs(i);
+    deliverQueuedRequests();
+}
+
+const HookCase hookCases[] = {
+    {"KeyDown_InGame", true, nothing, keyDownOurs, keyDownBaseline},
+    {"KeyUp_InGame", true, keyDownOurs, keyUpOurs, keyUpBaseline},
+    {"BlockedKeyDown_InGame", true, nothing, blockedKeyDownOurs, keyDownBaseline},
+    {"FollowKeyDown_InGame", true, forwardKeyUpOurs, forwardKeyDownOurs, keyDownBaseline},
+    {"MouseMove_InGame", true, nothing, mouseMoveOurs, mouseMoveBaseline},
+    {"LeftClickRelease_InGame", true, pressBeforeQuickRelease, leftReleaseOurs, leftReleaseBaseline},
+    {"KeyDown_OutsideGame", false, nothing, keyDownOurs, keyDownBaseline},
+    {"MouseMove_OutsideGame", false, nothing, mouseMoveOurs, mouseMoveBaseline},
+    {"KeyDown_Delivered", true, nothing, keyDownOursDelivered, keyDownBaseline, true},
+    {"MouseMove_Delivered", true, nothing, mouseMoveOursDelivered, mouseMoveBaseline, true},
+};
+
+// The ring holds this many records after set-up; draining every
+// drainEvery events (at most two records each) keeps it from growing again.
+constexpr std::size_t ringCapacity = 4096;
+constexpr std::uint64_t drainEvery = 1024;
+constexpr std::size_t maxSamples = std::size_t{1} << 22;
+
+void runHookCase(benchmark::State& state, const HookCase& c) {
+    const BenchScene scene = makeDesktop(static_cast<std::size_t>(state.range(0)));
+    storeDefaultSettings();
+    resetMouseHookState();
+    fast_desktop::setForeground(c.gameInFront ? scene.mainWindow : scene.otherWindow);
+    growSendQueue(ringCapacity);
+
+    // Warm-up: caches, branch predictors, and anything that allocates once.
+    for (std::uint64_t i = 0; i < 1000; ++i) {
+        c.prepare(i);
+        c.ours(i);
+        c.baseline(i);
+    }
+    drainSendQueue();
+
+    const std::int64_t clockCost = clockReadOverheadNs();
+    const auto capacity =
+        static_cast<std::size_t>(std::min<benchmark::IterationCount>(state.max_iterations, maxSamples));
+    EventSamples ours(capacity);
+    EventSamples baseline(capacity);
+    std::uint64_t records = 0;
+    std::uint64_t i = 0;
+    const std::uint64_t allocationsBefore = allocationsOnThisThread();
+
+    for (auto _ : state) {
+        if (c.prepare != nothing) {
+            records += drainSendQueue();  // the previous timed event's
+            c.prepare(i);
+            drainSendQueue();  // the set-up event's, which are not the timed event's
+        }
+        const auto ourStart = BenchClock::now();
+        c.ours(i);
+        const auto ourEnd = BenchClock::now();
+        c.baseline(i);
+        const auto baselineEnd = BenchClock::now();
+
+        const std::int64_t ourNs = nanosecondsBetween(ourStart, ourEnd) - clockCost;
+        ours.add(ourNs);
+        baseline.add(nanosecondsBetween(ourEnd, baselineEnd) - clockCost);
+        state.SetIterationTime(static_cast<double>(std::max<std::int64_t>(ourNs, 0)) * 1e-9);
+        if (++i % drainEvery == 0) records += drainSendQueue();
+    }
+
+    const std::uint64_t allocations = allocationsOnThisThread() - allocationsBefore;
+    records += drainSendQueue();
+    const double events = static_cast<double>(i);
+    const double ourMedian = ours.quantile(0.5);
+    const double baselineMedian = baseline.quantile(0.5);
+    state.counters["p50_ns"] = ourMedian;
+    state.counters["p99_ns"] = ours.quantile(0.99);
+    state.counters["base_p50_ns"] = baselineMedian;
+    state.counters["x_baseline"] = baselineMedian > 0 ? ourMedian / baselineMedian : 0;
+    state.counters["allocs_per_event"] = events > 0 ? static_cast<double>(allocations) / events : 0;
+    state.counters["records_per_event"] = c.delivered || events == 0 ? 0 : static_cast<double>(records) / events;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    for (const HookCase& c : hookCases) {
+        auto* b = benchmark::RegisterBenchmark((std::string("hook/") + c.name).c_str(), runHookCase, c);
+        b->ArgName("windows")->UseManualTime();
+        // Our hook never walks the window list; the baseline's cost grows with it.
+        if (c.gameInFront) b->Arg(5);
+        b->Arg(100);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
