@@ -121,7 +121,8 @@ void UI::setupUi(QMainWindow* window) {
     formLayoutWidget->setGeometry(QRect(10, 20, 278, 233));
     formLayout = createFormLayout(formLayoutWidget, "formLayout");
 
-    leftClickSendsAssistMacroLabel = createLabelInRow(formLayout, 0, formLayoutWidget, "leftClickSendsAssistMacroLabel");
+    leftClickSendsAssistMacroLabel =
+        createLabelInRow(formLayout, 0, formLayoutWidget, "leftClickSendsAssistMacroLabel");
     emitAssistCheckBox = createCheckBoxInRow(formLayout, 0, formLayoutWidget, "emitAssistCheckBox");
     rightClickSendsAssistMacroLabel =
         createLabelInRow(formLayout, 1, formLayoutWidget, "rightClickSendsAssistMacroLabel");

@@ -24,7 +24,8 @@ const HelpText keyListRulesHelp = {
     "<BR>\n"
     "Need another key? Just enter its number. Find numbers at\n"
     // Microsoft's table of virtual-key codes, for keys that have no name of ours.
-    "<A HREF=\"https://learn.microsoft.com/en-us/windows/win32/inputdev/virtual-key-codes\">Microsoft Documentation</A>. <BR>\n"
+    "<A HREF=\"https://learn.microsoft.com/en-us/windows/win32/inputdev/virtual-key-codes\">"
+    "Microsoft Documentation</A>. <BR>\n"
     "<BR>\n"
     "<b>Named mouse events:</b><BR>\n"
     "MOUSEWHEEL, MOUSE3, MOUSE4, MOUSE5.<BR>\n"

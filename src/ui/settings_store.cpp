@@ -59,7 +59,8 @@ void loadCheckBoxes(QSettings& settings, Ui::UI& form, const CheckBoxKey (&keys)
 
 template <std::size_t count>
 void saveCheckBoxes(QSettings& settings, const Ui::UI& form, const CheckBoxKey (&keys)[count]) {
-    for (const CheckBoxKey& entry : keys) settings.setValue(QLatin1String(entry.key), (form.*entry.checkBox)->isChecked());
+    for (const CheckBoxKey& entry : keys)
+        settings.setValue(QLatin1String(entry.key), (form.*entry.checkBox)->isChecked());
 }
 
 }  // namespace

@@ -142,9 +142,11 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("className");
         QTest::addColumn<QString>("parentName");
-        const char* const checkBoxes[] = {"emitAssistCheckBox",    "emitAssistRCheckBox",      "emitIWTCheckBox",
-                                          "emitConfirmCheckBox",   "emitUpKeyCheckBox",        "emitClickWithModCheckBox",
-                                          "emitSingleClickCheckBox", "emitSetViewCheckBox",    "emitFollowCheckBox"};
+        const char* const checkBoxes[] = {"emitAssistCheckBox",       "emitAssistRCheckBox",
+                                          "emitIWTCheckBox",          "emitConfirmCheckBox",
+                                          "emitUpKeyCheckBox",        "emitClickWithModCheckBox",
+                                          "emitSingleClickCheckBox",  "emitSetViewCheckBox",
+                                          "emitFollowCheckBox"};
         for (const char* name : checkBoxes) QTest::newRow(name) << name << "QCheckBox" << "formLayoutWidget";
         const char* const programBoxes[] = {"showPauseCheckBox", "tripleAssistCheckBox", "windowedClicksCheckBox",
                                             "imitateAltTabCheckBox"};

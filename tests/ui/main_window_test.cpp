@@ -52,8 +52,8 @@ const QStringList keyListRulesLines = {
     "NUMPAD0..NUMPAD9<BR>",
     "<BR>",
     "Need another key? Just enter its number. Find numbers at",
-    "<A HREF=\"https://learn.microsoft.com/en-us/windows/win32/inputdev/virtual-key-codes\">Microsoft Documentation</A>. "
-    "<BR>",
+    "<A HREF=\"https://learn.microsoft.com/en-us/windows/win32/inputdev/virtual-key-codes\">"
+    "Microsoft Documentation</A>. <BR>",
     "<BR>",
     "<b>Named mouse events:</b><BR>",
     "MOUSEWHEEL, MOUSE3, MOUSE4, MOUSE5.<BR>",
@@ -124,8 +124,13 @@ private slots:
 
     void titleAndIcon() {
         QCOMPARE(window->windowTitle(), QStringLiteral("Version 2.4d"));
-        // Without an executable icon the window shows the icon shipped in the
-        // resources, not Qt's default.
+#ifdef Q_OS_WIN
+        // The icon comes from the executable's resource 100, which this test
+        // program does not carry: the window keeps the application's icon.
+        QCOMPARE(window->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+#else
+        // Executables carry no icons here: the window shows the icon shipped in
+        // the resources, not Qt's default.
         QVERIFY(!window->windowIcon().isNull());
         const QImage shipped(QStringLiteral(":/icon/herdcaller.png"));
         QVERIFY(!shipped.isNull());
@@ -134,6 +139,7 @@ private slots:
         // Compared premultiplied: the pixmap keeps its pixels that way.
         QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied),
                  shipped.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+#endif
     }
 
     void iconPixelsBecomeAnImage() {
@@ -157,7 +163,8 @@ private slots:
         QFETCH(QStringList, windowClasses);
         QFETCH(int, count);
         platform::WindowId id = 0x100;
-        for (const QString& className : windowClasses) sim::addWindow(id += 0x10, className.toStdString(), {0, 0, 800, 600});
+        for (const QString& className : windowClasses)
+            sim::addWindow(id += 0x10, className.toStdString(), {0, 0, 800, 600});
         sim::setForeground(0x120);  // the foreground game window counts like any other
         QCOMPARE(status(), QStringLiteral("TextLabel"));
         tick(*window);

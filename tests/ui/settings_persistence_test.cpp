@@ -158,8 +158,9 @@ private slots:
         QCOMPARE(settings.value(QStringLiteral("blackListMode")).toBool(), true);
         QCOMPARE(settings.value(QStringLiteral("excludedKeys")).toString(), defaultBlackList);
         QCOMPARE(settings.value(QStringLiteral("includedKeys")).toString(), QStringLiteral("SPACE"));
-        // Synced: the values are on disk, not only in this process's cache.
-        QVERIFY(store.fileOnDisk().contains(QStringLiteral("lastVersion=2.4d")));
+        // Synced: the values are in the backing store, not only in this process's cache.
+        QCOMPARE(store.storedText(QStringLiteral("lastVersion")), QStringLiteral("2.4d"));
+        QCOMPARE(store.storedText(QStringLiteral("emitAssist")), QStringLiteral("true"));
     }
 
     void changesAreNotWrittenWhileTheWindowIsOpen() {
@@ -180,10 +181,9 @@ private slots:
         // never touches it, so any storage stands in for one here.
         alignas(QSessionManager) unsigned char manager[sizeof(QSessionManager)] = {};
         emit qApp->commitDataRequest(*std::launder(reinterpret_cast<QSessionManager*>(manager)));
-        const QString onDisk = store.fileOnDisk();
-        QVERIFY2(onDisk.contains(QStringLiteral("emitConfirm=true")), qPrintable(onDisk));
-        QVERIFY2(onDisk.contains(QStringLiteral("pauseKey=F5")), qPrintable(onDisk));
-        QVERIFY(onDisk.contains(QStringLiteral("lastVersion=2.4d")));
+        QCOMPARE(store.storedText(QStringLiteral("emitConfirm")), QStringLiteral("true"));
+        QCOMPARE(store.storedText(QStringLiteral("pauseKey")), QStringLiteral("F5"));
+        QCOMPARE(store.storedText(QStringLiteral("lastVersion")), QStringLiteral("2.4d"));
 #endif
     }
 

@@ -14,6 +14,15 @@
 TemporarySettingsStore::TemporarySettingsStore() {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.path());
+    QSettings settings(QStringLiteral("HerdCaller"), QString());
+    for (const QString& key : settings.allKeys()) previousContents.insert(key, settings.value(key));
+}
+
+TemporarySettingsStore::~TemporarySettingsStore() {
+    QSettings settings(QStringLiteral("HerdCaller"), QString());
+    settings.clear();
+    for (auto entry = previousContents.cbegin(); entry != previousContents.cend(); ++entry)
+        settings.setValue(entry.key(), entry.value());
 }
 
 void TemporarySettingsStore::clear() {
@@ -22,10 +31,18 @@ void TemporarySettingsStore::clear() {
     settings.sync();
 }
 
-QString TemporarySettingsStore::fileOnDisk() const {
+QString TemporarySettingsStore::storedText(const QString& key) const {
+#ifdef Q_OS_WIN
+    // The registry is written through at once; a fresh object reads it.
+    return QSettings(QStringLiteral("HerdCaller"), QString()).value(key).toString();
+#else
     QFile file(folder.filePath(QStringLiteral("HerdCaller.conf")));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(file.readAll());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    const QString prefix = key + QLatin1Char('=');
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')))
+        if (line.startsWith(prefix)) return line.mid(prefix.size());
+    return {};
+#endif
 }
 
 void TemporarySettingsStore::write(const QString& key, const QVariant& value) {

@@ -8,25 +8,35 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVariantMap>
 #include <QWidget>
 
 class MainWindow;
 
-// Points the user-scope native settings at a temporary folder for the life of
-// the object, so no test reads or writes the real store.
+// Keeps the tests off the user's own settings for the life of the object.
+// Where the native store is a file, it points the user scope at a temporary
+// folder; on Windows, where it is the registry, it puts back on destruction
+// what the program's key held before.
 class TemporarySettingsStore {
 public:
     TemporarySettingsStore();
+    ~TemporarySettingsStore();
+    TemporarySettingsStore(const TemporarySettingsStore&) = delete;
+    TemporarySettingsStore& operator=(const TemporarySettingsStore&) = delete;
+
     bool isValid() const { return folder.isValid(); }
     // Empties the store (the program's organisation, no application name).
     void clear();
-    // The store's file as it is on disk, "key=value" lines; empty when absent.
-    QString fileOnDisk() const;
+    // What the backing store itself holds for the key, as text ("true",
+    // "2.4d"): the file on disk, not what QSettings objects of this process
+    // share before they write it out. Empty when absent.
+    QString storedText(const QString& key) const;
     // Writes values before a window starts, as a previous run would have.
     void write(const QString& key, const QVariant& value);
 
 private:
     QTemporaryDir folder;
+    QVariantMap previousContents;
 };
 
 // An empty simulated desktop, all-off shared settings, broadcasting not paused.
