@@ -43,6 +43,18 @@ bool isKeyDownMessage(std::uint64_t message) { return (message & ~std::uint64_t{
 
 bool isWheelOrXButtonMessage(std::uint64_t message) { return message >= WM_MOUSEWHEEL && message <= WM_XBUTTONUP; }
 
+bool isButtonDownMessage(std::uint64_t m) {
+    return m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN || m == WM_XBUTTONDOWN;
+}
+
+bool isButtonUpMessage(std::uint64_t m) {
+    return m == WM_LBUTTONUP || m == WM_RBUTTONUP || m == WM_MBUTTONUP || m == WM_XBUTTONUP;
+}
+
+bool isWindowedMouseMessage(std::uint64_t m) {
+    return isButtonDownMessage(m) || isButtonUpMessage(m) || m == WM_MOUSEWHEEL;
+}
+
 std::uint32_t pairedMessage(std::uint64_t message) {
     switch (message) {
     case WM_KEYDOWN: return WM_KEYUP;

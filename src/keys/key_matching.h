@@ -27,6 +27,12 @@ bool keyListBlocks(std::int32_t code);
 
 bool isKeyDownMessage(std::uint64_t message);
 bool isWheelOrXButtonMessage(std::uint64_t message);
+// Left, right, middle and X button presses; and their releases.
+bool isButtonDownMessage(std::uint64_t message);
+bool isButtonUpMessage(std::uint64_t message);
+// The messages whose point is adapted to each minion while the main window is
+// framed: button presses and releases and the wheel, never moves or keys.
+bool isWindowedMouseMessage(std::uint64_t message);
 // The other half of a down/up pair, 0 for any other message.
 std::uint32_t pairedMessage(std::uint64_t message);
 // The wParam for a mouse message posted to a minion: the MK_ flags of what is

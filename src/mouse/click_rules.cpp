@@ -36,16 +36,6 @@ struct ClickEvent {
 constexpr std::uint32_t quickClickMs = 300;
 constexpr std::uint32_t doubleClickMs = 450;
 
-bool isWindowedMouseMessage(std::uint64_t m) {
-    return m == WM_LBUTTONDOWN || m == WM_LBUTTONUP || m == WM_RBUTTONDOWN || m == WM_RBUTTONUP ||
-           m == WM_MBUTTONDOWN || m == WM_MBUTTONUP || m == WM_MOUSEWHEEL || m == WM_XBUTTONDOWN ||
-           m == WM_XBUTTONUP;
-}
-
-bool isButtonUpMessage(std::uint64_t m) {
-    return m == WM_LBUTTONUP || m == WM_RBUTTONUP || m == WM_MBUTTONUP || m == WM_XBUTTONUP;
-}
-
 void queue(std::uint64_t message, std::uint64_t wParam, std::uint64_t lParam, std::int32_t delayMs) {
     pushSendRequest({static_cast<std::uint32_t>(message), wParam, lParam, 1, delayMs});
 }
