@@ -1,0 +1,223 @@
+// Drives the desktop for the end-to-end scenarios: sets the foreground window,
+// injects keyboard and mouse input with SendInput, finds and closes windows,
+// and reads an executable's resources. Commands run in the order given:
+//
+//   foreground <hwnd>        SetForegroundWindow, then wait until it holds
+//   key <vk>...              a press and release of each key (one SendInput each)
+//   down <vk> / up <vk>      one key event
+//   move <x> <y>             move the cursor (screen pixels, absolute)
+//   click <x> <y>            move there, left button down and, 40 ms later, up
+//   sleep <ms>
+//   find <title> <seconds>   print "window 0x..." of the top-level window with
+//                            this exact title, waiting for it at most so long
+//   close <hwnd>             post WM_CLOSE
+//   windows                  list the top-level windows (for diagnostics)
+//   resources <exe>          print the version strings and whether icon 100 exists
+//
+// A <vk> is a number (0x41) or a single letter or digit. Lines go to standard
+// output ("sent <vk> <ms>" for each key-down, on the test windows' clock); a
+// failed command ends the program with exit code 1.
+#include <windows.h>
+
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void fail(const std::string& text) {
+    std::printf("error: %s\n", text.c_str());
+    std::fflush(stdout);
+    std::exit(1);
+}
+
+HWND parseWindow(const char* text) { return reinterpret_cast<HWND>(std::strtoull(text, nullptr, 0)); }
+
+WORD parseVirtualKey(const char* text) {
+    if (std::strlen(text) == 1 && std::isalnum(static_cast<unsigned char>(text[0])))
+        return static_cast<WORD>(std::toupper(static_cast<unsigned char>(text[0])));
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text, &end, 0);
+    if (!end || *end || value == 0 || value > 0xFE) fail(std::string("not a virtual key: ") + text);
+    return static_cast<WORD>(value);
+}
+
+// Milliseconds on the performance counter, the clock the test game windows
+// stamp their log lines with.
+double nowMs() {
+    LARGE_INTEGER frequency, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+void sendKey(WORD virtualKey, bool up) {
+    if (!up) std::printf("sent 0x%02x %.3f\n", unsigned{virtualKey}, nowMs());
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    if (SendInput(1, &input, sizeof input) != 1) fail("SendInput (key) failed");
+}
+
+// Absolute coordinates run from 0 to 65535 across the primary screen.
+void sendMouse(DWORD flags, int x, int y) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    if (flags & MOUSEEVENTF_MOVE) {
+        const int width = GetSystemMetrics(SM_CXSCREEN);
+        const int height = GetSystemMetrics(SM_CYSCREEN);
+        input.mi.dx = static_cast<LONG>((x * 65536LL + width / 2) / width);
+        input.mi.dy = static_cast<LONG>((y * 65536LL + height / 2) / height);
+        flags |= MOUSEEVENTF_ABSOLUTE;
+    }
+    input.mi.dwFlags = flags;
+    if (SendInput(1, &input, sizeof input) != 1) fail("SendInput (mouse) failed");
+}
+
+void setForeground(HWND window) {
+    if (!IsWindow(window)) fail("no such window");
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        if (GetForegroundWindow() == window) {
+            std::printf("foreground 0x%llx\n", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(window)));
+            return;
+        }
+        if (attempt % 20 == 0) SetForegroundWindow(window);
+        Sleep(10);
+    }
+    fail("the window did not come to the foreground");
+}
+
+struct TitleSearch {
+    const char* title;
+    HWND found;
+};
+
+BOOL CALLBACK matchTitle(HWND window, LPARAM parameter) {
+    auto* search = reinterpret_cast<TitleSearch*>(parameter);
+    char title[256] = {};
+    GetWindowTextA(window, title, sizeof title);
+    if (std::strcmp(title, search->title) == 0 && IsWindowVisible(window)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void findWindow(const char* title, int seconds) {
+    const DWORD deadline = GetTickCount() + static_cast<DWORD>(seconds) * 1000;
+    for (;;) {
+        TitleSearch search{title, nullptr};
+        EnumWindows(matchTitle, reinterpret_cast<LPARAM>(&search));
+        if (search.found) {
+            std::printf("window 0x%llx\n", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(search.found)));
+            return;
+        }
+        if (static_cast<LONG>(GetTickCount() - deadline) >= 0) fail(std::string("no window titled ") + title);
+        Sleep(50);
+    }
+}
+
+BOOL CALLBACK printWindow(HWND window, LPARAM) {
+    char title[256] = {};
+    char className[256] = {};
+    GetWindowTextA(window, title, sizeof title);
+    GetClassNameA(window, className, sizeof className);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    std::printf("0x%llx pid=%lu visible=%d class=\"%s\" title=\"%s\"\n",
+                static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(window)), process,
+                IsWindowVisible(window) ? 1 : 0, className, title);
+    return TRUE;
+}
+
+void printResources(const char* path) {
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeA(path, &ignored);
+    if (size == 0) {
+        std::printf("version none\n");
+    } else {
+        std::vector<char> data(size);
+        if (!GetFileVersionInfoA(path, 0, size, data.data())) fail("GetFileVersionInfoA failed");
+        VS_FIXEDFILEINFO* fixed = nullptr;
+        UINT length = 0;
+        if (VerQueryValueA(data.data(), "\\", reinterpret_cast<void**>(&fixed), &length) && fixed)
+            std::printf("fixed %u.%u.%u.%u\n", unsigned{HIWORD(fixed->dwFileVersionMS)},
+                        unsigned{LOWORD(fixed->dwFileVersionMS)}, unsigned{HIWORD(fixed->dwFileVersionLS)},
+                        unsigned{LOWORD(fixed->dwFileVersionLS)});
+        for (const char* name : {"FileVersion", "ProductVersion", "ProductName"}) {
+            char* value = nullptr;
+            const std::string query = std::string("\\StringFileInfo\\040904b0\\") + name;
+            if (VerQueryValueA(data.data(), query.c_str(), reinterpret_cast<void**>(&value), &length) && value)
+                std::printf("%s %s\n", name, value);
+        }
+    }
+    HMODULE module = LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!module) fail("cannot open the executable's resources");
+    const bool hasIcon = FindResourceA(module, MAKEINTRESOURCEA(100), MAKEINTRESOURCEA(14)) != nullptr;  // RT_GROUP_ICON
+    std::printf("icon100 %s\n", hasIcon ? "yes" : "no");
+    FreeLibrary(module);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto need = [&](int index, int count) {
+        if (index + count >= argc) fail(std::string(argv[index]) + " needs " + std::to_string(count) + " argument(s)");
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string command = argv[i];
+        if (command == "foreground") {
+            need(i, 1);
+            setForeground(parseWindow(argv[++i]));
+        } else if (command == "key") {
+            // Every following argument that is a key belongs to this command.
+            while (i + 1 < argc && (std::strlen(argv[i + 1]) == 1 || std::strncmp(argv[i + 1], "0x", 2) == 0)) {
+                const WORD key = parseVirtualKey(argv[++i]);
+                sendKey(key, false);
+                sendKey(key, true);
+                Sleep(10);
+            }
+        } else if (command == "down" || command == "up") {
+            need(i, 1);
+            sendKey(parseVirtualKey(argv[++i]), command == "up");
+        } else if (command == "move" || command == "click") {
+            need(i, 2);
+            const int x = std::atoi(argv[i + 1]);
+            const int y = std::atoi(argv[i + 2]);
+            i += 2;
+            sendMouse(MOUSEEVENTF_MOVE, x, y);
+            if (command == "click") {
+                sendMouse(MOUSEEVENTF_LEFTDOWN, 0, 0);
+                Sleep(40);
+                sendMouse(MOUSEEVENTF_LEFTUP, 0, 0);
+            }
+        } else if (command == "sleep") {
+            need(i, 1);
+            Sleep(static_cast<DWORD>(std::atoi(argv[++i])));
+        } else if (command == "find") {
+            need(i, 2);
+            findWindow(argv[i + 1], std::atoi(argv[i + 2]));
+            i += 2;
+        } else if (command == "close") {
+            need(i, 1);
+            if (!PostMessageA(parseWindow(argv[++i]), WM_CLOSE, 0, 0)) fail("PostMessageA(WM_CLOSE) failed");
+        } else if (command == "windows") {
+            std::printf("foreground 0x%llx\n",
+                        static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(GetForegroundWindow())));
+            EnumWindows(printWindow, 0);
+        } else if (command == "resources") {
+            need(i, 1);
+            printResources(argv[++i]);
+        } else {
+            fail("unknown command " + command);
+        }
+        std::fflush(stdout);
+    }
+    return 0;
+}
