@@ -40,5 +40,7 @@ cmake -S "$REPO_DIR" -B "$build_dir" \
     -DCMAKE_BUILD_TYPE="${HERDCALLER_BUILD_TYPE:-Release}" \
     -DHERDCALLER_WINE_RUNNER="$REPO_DIR/tools/run-under-wine.sh" \
     "$@"
-nice cmake --build "$build_dir" -j"$JOBS"
+# HERDCALLER_BUILD_TARGETS (space-separated) builds only those targets.
+# shellcheck disable=SC2086
+nice cmake --build "$build_dir" -j"$JOBS" ${HERDCALLER_BUILD_TARGETS:+--target $HERDCALLER_BUILD_TARGETS}
 echo "build-windows: built in $build_dir" >&2

@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
 # Builds Herdcaller and starts its window.
 #
-# On Linux this is the native build on the simulated desktop: the whole window
+# By default this is the Windows program: tools/run-herdcaller-windows builds
+# herdcaller.exe and starts it under Wine with two demo game windows (on your
+# display, or headless with a screenshot). Its options pass through:
+#   tools/run-herdcaller.sh [--xvfb [screenshot.png]]
+#
+# With --native as the first option it is the native Linux build on the
+# simulated desktop instead: the whole window
 # works (switches, key fields, help boxes, saved settings), but there are no
 # game windows and the hooks see no real input. It needs an X display:
 #   - with DISPLAY set, the window opens there;
@@ -9,12 +15,17 @@
 #     --xvfb is given: then it runs the window on a virtual display and saves
 #     a screenshot of it (default docs/main-window.png; see tools/screenshot.sh).
 #
-# Usage: tools/run-herdcaller.sh [--xvfb [screenshot.png]]
+# Usage: tools/run-herdcaller.sh --native [--xvfb [screenshot.png]]
 # Build folder: ${HERDCALLER_OUT:-out}/native.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 out=${HERDCALLER_OUT:-$root/out}
+
+if [ "${1:-}" != "--native" ]; then
+  exec tools/run-herdcaller-windows "$@"
+fi
+shift
 
 xvfb=0
 if [ "${1:-}" = "--xvfb" ]; then
@@ -26,7 +37,7 @@ if [ $xvfb -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; th
   cat >&2 <<'TEXT'
 run-herdcaller: there is no display to show the window on (DISPLAY is not set).
   Run it from a desktop session, or set DISPLAY to an X server, or use
-    tools/run-herdcaller.sh --xvfb [screenshot.png]
+    tools/run-herdcaller.sh --native --xvfb [screenshot.png]
   to start it on a virtual display (Xvfb) and save a screenshot of the window.
 TEXT
   exit 2
