@@ -1,20 +1,40 @@
 #include "delivery/delivery_worker.h"
 
-#include "delivery/delivery.h"
 #include "platform/platform.h"
 
-void carryOutSendRequest(const SendRequest& request) {
+void carryOutSendRequest(const SendRequest& request, WorkerView& view) {
     // A positive delay counts from the end of the previous delivery: one worker
     // serves the records strictly in order.
-    if (request.delayMs > 0) platform::sleepMs(static_cast<std::uint32_t>(request.delayMs));
-    deliverMessage(request.message, request.wParam, request.lParam, request.skipForeground != 0,
-                   request.delayMs == -1);
+    if (request.delayMs > 0) {
+        platform::sleepMs(static_cast<std::uint32_t>(request.delayMs));
+        view.current = false;
+    }
+    const std::uint32_t now = platform::tickCount();
+    if (!view.current || now - view.takenAtTick >= workerViewMaxAgeMs) {
+        findDeliveryTargets(view.targets);
+        view.current = true;
+        view.takenAtTick = now;
+    }
+    if (deliverMessageTo(view.targets, request.message, request.wParam, request.lParam, request.skipForeground != 0,
+                         request.delayMs == -1))
+        view.current = false;
 }
 
 void deliverQueuedRequests() {
-    while (const auto request = tryTakeSendRequest()) carryOutSendRequest(*request);
+    WorkerView view;
+    while (const auto request = tryTakeSendRequest()) carryOutSendRequest(*request, view);
 }
 
 void DeliveryWorker() {
-    for (;;) carryOutSendRequest(waitForSendRequest());
+    WorkerView view;
+    for (;;) {
+        if (const auto backlog = tryTakeSendRequest()) {
+            carryOutSendRequest(*backlog, view);
+            continue;
+        }
+        // A record that finds the worker idle always sees the desktop of its
+        // own moment.
+        view.current = false;
+        carryOutSendRequest(waitForSendRequest(), view);
+    }
 }

@@ -165,10 +165,41 @@ TEST_F(Delivery, NoGameWindowsConsumesTheRecord) {
 
 TEST_F(Delivery, AWindowGoneBeforeThePostIsSkippedWithoutHarm) {
     sim::removeWindowAfterNextEnumeration(0x10);
-    deliver({{WM_KEYDOWN, 0x41, 0, 1, 0}, {WM_KEYUP, 0x41, 0, 1, 0}});
+    deliver({{WM_KEYDOWN, 0x41, 0, 1, 0}});
+    sim::advance(workerViewMaxAgeMs);
+    deliver({{WM_KEYUP, 0x41, 0, 1, 0}});
     EXPECT_EQ(sim::posts(), (std::vector<std::string>{"post-failed 0x10 WM_KEYDOWN w=0x41 l=0x0",
                                                       "post 0x30 WM_KEYDOWN w=0x41 l=0x0",
                                                       "post 0x30 WM_KEYUP w=0x41 l=0x0"}));
+}
+
+// Records reached back to back share one look at the desktop; a sleep, a
+// delay or 10 ms of age make the worker look again.
+TEST_F(Delivery, BackToBackRecordsShareOneLookAtTheDesktop) {
+    WorkerView view;
+    const SendRequest key{WM_KEYDOWN, 0x41, 0, 1, 0};
+    carryOutSendRequest(key, view);
+    sim::addWindow(0x50, "GxWindowClass", {});
+    sim::advance(workerViewMaxAgeMs - 1);
+    carryOutSendRequest(key, view);
+    sim::advance(1);
+    carryOutSendRequest(key, view);
+    sim::removeWindow(0x50);
+    carryOutSendRequest({WM_KEYDOWN, 0x42, 0, 1, 5}, view);
+    setOptions(false, true);
+    sim::addWindow(0x50, "GxWindowClass", {});
+    carryOutSendRequest({WM_KEYDOWN, 0x43, 0, 1, -1}, view);
+    carryOutSendRequest({WM_KEYDOWN, 0x44, 0, 1, 0}, view);
+    EXPECT_EQ(sim::posts(), (std::vector<std::string>{
+                                "post 0x10 WM_KEYDOWN w=0x41 l=0x0", "post 0x30 WM_KEYDOWN w=0x41 l=0x0",
+                                "post 0x10 WM_KEYDOWN w=0x41 l=0x0", "post 0x30 WM_KEYDOWN w=0x41 l=0x0",
+                                "post 0x10 WM_KEYDOWN w=0x41 l=0x0", "post 0x30 WM_KEYDOWN w=0x41 l=0x0",
+                                "post 0x50 WM_KEYDOWN w=0x41 l=0x0",  // 10 ms later: seen
+                                "post 0x10 WM_KEYDOWN w=0x42 l=0x0", "post 0x30 WM_KEYDOWN w=0x42 l=0x0",
+                                "post 0x10 WM_KEYDOWN w=0x43 l=0x0", "post 0x30 WM_KEYDOWN w=0x43 l=0x0",
+                                "post 0x10 WM_KEYDOWN w=0x44 l=0x0", "post 0x30 WM_KEYDOWN w=0x44 l=0x0",
+                                "post 0x50 WM_KEYDOWN w=0x44 l=0x0",  // after the Alt-Tab pauses: seen
+                            }));
 }
 
 TEST_F(Delivery, KeyTapIsTwoRecordsAndTapOnMinionsPostsAtOnce) {
