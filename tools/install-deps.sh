@@ -4,7 +4,7 @@
 set -euo pipefail
 
 build=(build-essential cmake pkg-config qtbase5-dev qtbase5-dev-tools libgtest-dev googletest libbenchmark-dev)
-test=(clang libclang-rt-14-dev xvfb xauth)
+test=(clang libclang-rt-14-dev xvfb xauth python3)
 windows=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 xz-utils)
 wine=(wine wine64 xvfb xauth xdotool)
 
