@@ -31,6 +31,7 @@ struct ClickEvent {
     const MouseEvent& event;
     std::uint32_t w0;  // the event's button-state mask
     std::uint64_t l0;  // the event's point as an lParam
+    bool windowedClicks;
 };
 
 constexpr std::uint32_t quickClickMs = 300;
@@ -72,7 +73,7 @@ void queueSingleClick(const ClickEvent& click, const MouseState& state) {
     const std::uint32_t buttonValue = click.message == WM_LBUTTONUP ? MK_LBUTTON : MK_RBUTTON;
     queue(press, click.w0, click.l0, -1);
     queue(click.message, buttonStateMask(click.message, click.event.mouseData, buttonValue),
-          pointToLParam({pressStamp->x, pressStamp->y}), 0);
+          pointToLParam({pressStamp->x, pressStamp->y}, click.windowedClicks), 0);
 }
 
 void applyMacroRules(const ClickEvent& click, const ClickSettings& settings, const MouseState& state) {
@@ -146,8 +147,8 @@ std::int32_t mouseKeyCode(std::uint64_t message, std::uint32_t mouseData) {
     }
 }
 
-std::uint64_t pointToLParam(Point point) {
-    if (copyProgramOptions().windowedClicks) screenToClient(foregroundWindow(), point);
+std::uint64_t pointToLParam(Point point, bool windowedClicks) {
+    if (windowedClicks) screenToClient(foregroundWindow(), point);
     const auto x = static_cast<std::uint16_t>(point.x);
     const auto y = static_cast<std::uint16_t>(point.y);
     return static_cast<std::uint32_t>(x) | (static_cast<std::uint32_t>(y) << 16);
@@ -155,7 +156,11 @@ std::uint64_t pointToLParam(Point point) {
 
 void translateClick(std::uint64_t message, const MouseEvent& event, MouseState& state) {
     const ClickSettings settings = takeClickSettings();
-    const ClickEvent click{message, event, buttonStateMask(message, event.mouseData, 0), pointToLParam(event.pt)};
+    // The snapshot's option serves the points too: one copy of the options per
+    // event on the hook thread, and one set of values for all its rules.
+    const bool windowedClicks = settings.options.windowedClicks;
+    const ClickEvent click{message, event, buttonStateMask(message, event.mouseData, 0),
+                           pointToLParam(event.pt, windowedClicks), windowedClicks};
     switch (message) {
     case WM_LBUTTONDOWN:
         if (isKeyDown(VK_RBUTTON)) applyBothButtons(settings, state);

@@ -18,9 +18,9 @@ void translateClick(std::uint64_t message, const platform::MouseEvent& event, Mo
 void translateClickWhileInactive(std::uint64_t message, MouseState& state);
 
 // A mouse lParam for the point: client coordinates of the foreground window
-// when the windowed clicks are on, screen coordinates otherwise; x in bits
-// 0-15, y in bits 16-31.
-std::uint64_t pointToLParam(platform::Point point);
+// when the windowed clicks are on (taken from the event's settings snapshot),
+// screen coordinates otherwise; x in bits 0-15, y in bits 16-31.
+std::uint64_t pointToLParam(platform::Point point, bool windowedClicks);
 // The code a forwarded mouse event has in the user's key list: 11 move,
 // 4 middle, 7 wheel, 5 X1 and 6 any other X button; 0 for other messages.
 std::int32_t mouseKeyCode(std::uint64_t message, std::uint32_t mouseData);

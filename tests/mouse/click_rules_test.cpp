@@ -274,7 +274,7 @@ TEST_F(ClickRules, PointToLParamPacksTheLow16BitsOfEachCoordinate) {
     };
     for (const auto& c : cases) {
         use({}, {.windowedClicks = c.windowed});
-        EXPECT_EQ(pointToLParam(c.point), c.lParam) << c.point.x << "," << c.point.y << " windowed " << c.windowed;
+        EXPECT_EQ(pointToLParam(c.point, c.windowed), c.lParam) << c.point.x << "," << c.point.y << " windowed " << c.windowed;
     }
 }
 
