@@ -18,8 +18,9 @@
 // set-up between events); read "Time".
 #include "baseline/baseline_broadcaster.h"
 #include "delivery/delivery_worker.h"
-#include "keyboard/keyboard_hook.h"
-#include "mouse/mouse_hook.h"
+#include "broadcast/keyboard_hook.h"
+#include "broadcast/mouse_hook.h"
+#include "broadcast/running_broadcast.h"
 #include "support/allocation_counter.h"
 #include "support/bench_scene.h"
 #include "support/event_timing.h"
@@ -115,7 +116,7 @@ constexpr std::size_t maxSamples = std::size_t{1} << 22;
 void runHookCase(benchmark::State& state, const HookCase& c) {
     const BenchScene scene = makeDesktop(static_cast<std::size_t>(state.range(0)));
     storeDefaultSettings();
-    resetMouseHookState();
+    beginBroadcast();  // a fresh running state: nothing held, no stamps
     fast_desktop::setForeground(c.gameInFront ? scene.mainWindow : scene.otherWindow);
     growSendQueue(ringCapacity);
 

@@ -17,7 +17,8 @@
 // "Time" is the mean of queued -> last post.
 #include "delivery/delivery_worker.h"
 #include "delivery/send_queue.h"
-#include "mouse/mouse_hook.h"
+#include "broadcast/mouse_hook.h"
+#include "broadcast/running_broadcast.h"
 #include "support/bench_scene.h"
 #include "support/event_timing.h"
 #include "support/fast_desktop.h"
@@ -157,7 +158,7 @@ void BM_Mouse8kHz(benchmark::State& state) {
     constexpr auto period = std::chrono::microseconds(125);
     const BenchScene scene = makeDesktop(static_cast<std::size_t>(state.range(0)));
     storeDefaultSettings();
-    resetMouseHookState();
+    beginBroadcast();  // a fresh running state: nothing held, no stamps
     fast_desktop::setForeground(scene.mainWindow);
     std::vector<std::int64_t> queued(moves);
 

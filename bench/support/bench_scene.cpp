@@ -1,6 +1,6 @@
 #include "support/bench_scene.h"
 
-#include "app/broadcast_settings.h"
+#include "settings/broadcast_settings.h"
 #include "delivery/send_queue.h"
 #include "keys/key_parser.h"
 #include "support/fast_desktop.h"

@@ -1,8 +1,9 @@
 #include "app/startup.h"
 
+#include "broadcast/keyboard_hook.h"
+#include "broadcast/mouse_hook.h"
+#include "broadcast/running_broadcast.h"
 #include "delivery/delivery_worker.h"
-#include "keyboard/keyboard_hook.h"
-#include "mouse/mouse_hook.h"
 #include "platform/platform.h"
 #include "ui/ui.h"
 
@@ -42,11 +43,14 @@ void startBroadcasting() {
     // finds a consumer. It is never joined: it waits on the queue until the
     // process ends.
     std::thread(DeliveryWorker).detach();
+    // The hooks' shared state exists before either hook can be called.
+    RunningBroadcast& broadcast = beginBroadcast();
     // Windows calls a low-level hook on the thread that installed it, from that
     // thread's message loop: installed here, both run on the GUI thread.
-    keyboardHookHandle =
+    broadcast.keyboardHookHandle =
         installHookOrReport(platform::HookKind::keyboard, keyboardHookProc, "Failed to install keyboard hook!");
-    mouseHookHandle = installHookOrReport(platform::HookKind::mouse, mouseHookProc, "Failed to install mouse hook!");
+    broadcast.mouseHookHandle =
+        installHookOrReport(platform::HookKind::mouse, mouseHookProc, "Failed to install mouse hook!");
 }
 
 void runApplication(int& argc, char** argv) {
@@ -67,6 +71,9 @@ void runApplication(int& argc, char** argv) {
 }
 
 void removeHooks() {
-    if (keyboardHookHandle) platform::removeHook(keyboardHookHandle);
-    if (mouseHookHandle) platform::removeHook(mouseHookHandle);
+    if (RunningBroadcast* broadcast = runningBroadcast()) {
+        if (broadcast->keyboardHookHandle) platform::removeHook(broadcast->keyboardHookHandle);
+        if (broadcast->mouseHookHandle) platform::removeHook(broadcast->mouseHookHandle);
+    }
+    endBroadcast();
 }

@@ -15,26 +15,31 @@ void carryOutSendRequest(const SendRequest& request, WorkerView& view) {
         view.current = true;
         view.takenAtTick = now;
     }
-    if (deliverMessageTo(view.targets, request.message, request.wParam, request.lParam, request.skipForeground != 0,
+    if (deliverMessageTo(view.targets, view.savedCursorPos, request.message, request.wParam, request.lParam, request.skipForeground != 0,
                          request.delayMs == -1))
         view.current = false;
 }
 
 void deliverQueuedRequests() {
-    WorkerView view;
+    // The tests' stand-in for the worker keeps one view for the process, as
+    // the worker does, so a windowed release finds its press's cursor.
+    static WorkerView view;
+    view.current = false;
     while (const auto request = tryTakeSendRequest()) carryOutSendRequest(*request, view);
+}
+
+void serveNextSendRequest(WorkerView& view) {
+    if (const auto backlog = tryTakeSendRequest()) {
+        carryOutSendRequest(*backlog, view);
+        return;
+    }
+    // A record that finds the worker idle always sees the desktop of its own
+    // moment.
+    view.current = false;
+    carryOutSendRequest(waitForSendRequest(), view);
 }
 
 void DeliveryWorker() {
     WorkerView view;
-    for (;;) {
-        if (const auto backlog = tryTakeSendRequest()) {
-            carryOutSendRequest(*backlog, view);
-            continue;
-        }
-        // A record that finds the worker idle always sees the desktop of its
-        // own moment.
-        view.current = false;
-        carryOutSendRequest(waitForSendRequest(), view);
-    }
+    for (;;) serveNextSendRequest(view);
 }

@@ -1,6 +1,6 @@
 #include "delivery/send_queue.h"
 
-#include "platform/platform.h"
+#include "platform/window_messages.h"
 
 #include <condition_variable>
 #include <cstdio>
@@ -51,11 +51,10 @@ SharedQueue& sendQueue = *new SharedQueue;
 }  // namespace
 
 std::string describeSendRequest(const SendRequest& r) {
-    char text[128];
-    std::snprintf(text, sizeof text, "{0x%X, 0x%llX, 0x%llX, %u, %d}", r.message,
-                  static_cast<unsigned long long>(r.wParam), static_cast<unsigned long long>(r.lParam),
-                  static_cast<unsigned>(r.skipForeground), r.delayMs);
-    return text;
+    char numbers[96];
+    std::snprintf(numbers, sizeof numbers, ", 0x%llX, 0x%llX, %u, %d}", static_cast<unsigned long long>(r.wParam),
+                  static_cast<unsigned long long>(r.lParam), static_cast<unsigned>(r.skipForeground), r.delayMs);
+    return "{" + platform::messageName(r.message) + numbers;
 }
 
 void pushSendRequest(const SendRequest& request) {
@@ -67,8 +66,8 @@ void pushSendRequest(const SendRequest& request) {
 }
 
 void pushKeyTap(std::uint32_t virtualKey, std::int32_t delayMs) {
-    pushSendRequest({platform::WM_KEYDOWN, virtualKey, 0, 1, delayMs});
-    pushSendRequest({platform::WM_KEYUP, virtualKey, 0, 1, 0});
+    pushSendRequest(toMinions(platform::WM_KEYDOWN, virtualKey, 0, delayMs));
+    pushSendRequest(toMinions(platform::WM_KEYUP, virtualKey, 0, timing::atOnce));
 }
 
 SendRequest waitForSendRequest() {

@@ -16,6 +16,25 @@ struct SendRequest {
     friend bool operator==(const SendRequest&, const SendRequest&) = default;
 };
 
+// When a record is delivered: at once, at once with the Alt-Tab pacing (when
+// that option is on), or after a wait counted from the previous delivery.
+namespace timing {
+inline constexpr std::int32_t atOnce = 0;
+inline constexpr std::int32_t paced = -1;
+constexpr std::int32_t after(std::int32_t milliseconds) { return milliseconds; }
+}  // namespace timing
+
+// A record for the minions only (the window in front is left out).
+constexpr SendRequest toMinions(std::uint32_t message, std::uint64_t wParam, std::uint64_t lParam,
+                                std::int32_t delayMs) {
+    return {.message = message, .wParam = wParam, .lParam = lParam, .skipForeground = 1, .delayMs = delayMs};
+}
+// A record for every game window, the one in front included.
+constexpr SendRequest toEveryGameWindow(std::uint32_t message, std::uint64_t wParam, std::uint64_t lParam,
+                                        std::int32_t delayMs) {
+    return {.message = message, .wParam = wParam, .lParam = lParam, .skipForeground = 0, .delayMs = delayMs};
+}
+
 // "{WM_KEYDOWN, 0x7B, 0x0, 1, 500}", for test failure messages.
 std::string describeSendRequest(const SendRequest& request);
 

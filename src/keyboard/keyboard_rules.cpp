@@ -1,9 +1,9 @@
 #include "keyboard/keyboard_rules.h"
 
-#include "app/broadcast_settings.h"
 #include "delivery/delivery.h"
 #include "delivery/send_queue.h"
 #include "keys/key_matching.h"
+#include "platform/window_messages.h"
 
 using namespace platform;
 
@@ -17,58 +17,60 @@ void markSentDown(KeyboardState& state, std::uint32_t vk) {
 
 // The latch ends with any release of the forward key, wherever it happens, so
 // the next press sends the follow macro again.
-void releaseFollowLatch(std::uint32_t vk, KeyboardState& state) {
-    if (state.followLatched && static_cast<std::int32_t>(vk) == copyProgramOptions().forwardKey.keyCode)
+void releaseFollowLatch(std::uint32_t vk, const SettingsSnapshot& settings, KeyboardState& state) {
+    if (state.followLatched && static_cast<std::int32_t>(vk) == settings.options.forwardKey.keyCode)
         state.followLatched = false;
 }
 
 bool isAltTab(std::uint32_t vk) { return vk == VK_TAB && isKeyDown(VK_MENU); }
 
-void processKeyDown(std::uint32_t message, const KeyboardEvent& event, KeyboardState& state) {
+void processKeyDown(std::uint32_t message, const KeyboardEvent& event, const SettingsSnapshot& settings,
+                    KeyboardState& state) {
     const std::uint32_t vk = event.vkCode;
     const auto code = static_cast<std::int32_t>(vk);
     if (isAltTab(vk)) return;
-    if (keySpecMatches(code, copyPauseKey())) {
+    if (keySpecMatches(code, settings.pauseKey)) {
         // Every key-down toggles, auto-repeat included.
         state.broadcastPaused = !state.broadcastPaused;
         return;
     }
     if (state.broadcastPaused) return;
-    if (!state.followLatched && copyFeatureSwitches().emitFollow &&
-        keySpecMatches(code, copyProgramOptions().forwardKey)) {
+    if (!state.followLatched && settings.switches.emitFollow && keySpecMatches(code, settings.options.forwardKey)) {
         state.followLatched = true;
         tapKeyOnMinions(VK_F8);
         return;
     }
-    if (keyListBlocks(code)) return;
+    if (keyListBlocks(code, *settings.keyList, settings.switches.blackListMode)) return;
     markSentDown(state, vk);
-    pushSendRequest({message, vk, keyMessageLParam(event.flags), 1, -1});
+    pushSendRequest(toMinions(message, vk, keyMessageLParam(event.flags), timing::paced));
 }
 
 }  // namespace
 
-void processKeyEvent(std::uint32_t message, const KeyboardEvent& event, KeyboardState& state) {
+void processKeyEvent(std::uint32_t message, const KeyboardEvent& event, const SettingsSnapshot& settings,
+                     KeyboardState& state) {
     if (isKeyDownMessage(message)) {
-        processKeyDown(message, event, state);
+        processKeyDown(message, event, settings, state);
         return;
     }
     const std::uint32_t vk = event.vkCode;
-    releaseFollowLatch(vk, state);
+    releaseFollowLatch(vk, settings, state);
     // A key whose key-down the minions received is always released on them,
     // also while paused, during Alt+Tab or when it is the pause key, so no
     // minion walks on with a key held. The list is not consulted for key-ups.
     if (!wasSentDown(state, vk)) return;
     state.keysDownSent.reset(vk);
-    pushSendRequest({message, vk, keyMessageLParam(event.flags), 1, -1});
+    pushSendRequest(toMinions(message, vk, keyMessageLParam(event.flags), timing::paced));
 }
 
-void processKeyEventOutsideGame(std::uint32_t message, const KeyboardEvent& event, KeyboardState& state) {
+void processKeyEventOutsideGame(std::uint32_t message, const KeyboardEvent& event, const SettingsSnapshot& settings,
+                                KeyboardState& state) {
     if (isKeyDownMessage(message)) return;
     const std::uint32_t vk = event.vkCode;
-    releaseFollowLatch(vk, state);
+    releaseFollowLatch(vk, settings, state);
     // Modifier releases (the player let go after Alt+Tab) and releases of keys
     // the minions hold go to every game window, the main one included.
     if (!isModifierKey(vk) && !wasSentDown(state, vk)) return;
     if (vk < 256) state.keysDownSent.reset(vk);
-    pushSendRequest({message, vk, keyMessageLParam(event.flags), 0, 0});
+    pushSendRequest(toEveryGameWindow(message, vk, keyMessageLParam(event.flags), timing::atOnce));
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "settings/broadcast_settings.h"
 
 #include <bitset>
 #include <cstdint>
@@ -16,10 +17,13 @@ struct KeyboardState {
     bool followLatched = false;
 };
 
-// The rules while a WoW window is in front.
-void processKeyEvent(std::uint32_t message, const platform::KeyboardEvent& event, KeyboardState& state);
+// The rules while a WoW window is in front, over one settings snapshot taken
+// for the event.
+void processKeyEvent(std::uint32_t message, const platform::KeyboardEvent& event, const SettingsSnapshot& settings,
+                     KeyboardState& state);
 // The rules while any other window is in front.
-void processKeyEventOutsideGame(std::uint32_t message, const platform::KeyboardEvent& event, KeyboardState& state);
+void processKeyEventOutsideGame(std::uint32_t message, const platform::KeyboardEvent& event,
+                                const SettingsSnapshot& settings, KeyboardState& state);
 
 // A key message's lParam rebuilt from the hook flags: extended on bit 24,
 // injected on bit 28, alt down on bit 29, key up on bit 31.

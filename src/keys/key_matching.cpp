@@ -1,6 +1,6 @@
 #include "keys/key_matching.h"
 
-#include "app/broadcast_settings.h"
+#include "platform/window_messages.h"
 #include "platform/platform.h"
 
 using namespace platform;
@@ -33,44 +33,9 @@ bool keyListMatches(const KeySpecList& list, std::int32_t code) {
     return false;
 }
 
-bool keyListBlocks(std::int32_t code) {
-    const KeyListSnapshot list = copyKeyList();
-    const bool matched = keyListMatches(*list, code);
-    return isBlackListMode() ? matched : !matched;
-}
-
-bool isKeyDownMessage(std::uint64_t message) { return (message & ~std::uint64_t{4}) == WM_KEYDOWN; }
-
-bool isWheelOrXButtonMessage(std::uint64_t message) { return message >= WM_MOUSEWHEEL && message <= WM_XBUTTONUP; }
-
-bool isButtonDownMessage(std::uint64_t m) {
-    return m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN || m == WM_XBUTTONDOWN;
-}
-
-bool isButtonUpMessage(std::uint64_t m) {
-    return m == WM_LBUTTONUP || m == WM_RBUTTONUP || m == WM_MBUTTONUP || m == WM_XBUTTONUP;
-}
-
-bool isWindowedMouseMessage(std::uint64_t m) {
-    return isButtonDownMessage(m) || isButtonUpMessage(m) || m == WM_MOUSEWHEEL;
-}
-
-std::uint32_t pairedMessage(std::uint64_t message) {
-    switch (message) {
-    case WM_KEYDOWN: return WM_KEYUP;
-    case WM_KEYUP: return WM_KEYDOWN;
-    case WM_SYSKEYDOWN: return WM_SYSKEYUP;
-    case WM_SYSKEYUP: return WM_SYSKEYDOWN;
-    case WM_LBUTTONDOWN: return WM_LBUTTONUP;
-    case WM_LBUTTONUP: return WM_LBUTTONDOWN;
-    case WM_RBUTTONDOWN: return WM_RBUTTONUP;
-    case WM_RBUTTONUP: return WM_RBUTTONDOWN;
-    case WM_MBUTTONDOWN: return WM_MBUTTONUP;
-    case WM_MBUTTONUP: return WM_MBUTTONDOWN;
-    case WM_XBUTTONDOWN: return WM_XBUTTONUP;
-    case WM_XBUTTONUP: return WM_XBUTTONDOWN;
-    default: return 0;
-    }
+bool keyListBlocks(std::int32_t code, const KeySpecList& list, bool blackListMode) {
+    const bool matched = keyListMatches(list, code);
+    return blackListMode ? matched : !matched;
 }
 
 std::uint32_t buttonStateMask(std::uint64_t message, std::uint32_t mouseData, std::uint32_t extra) {

@@ -1,6 +1,6 @@
 // Small predicates the hooks use on every event: does a key specification match
-// the key and the modifiers held now, does the user's list let a key through,
-// and what kind of message is this. None of them waits or allocates.
+// the key and the modifiers held now, and does the user's list let a key
+// through. None of them waits or allocates.
 #pragma once
 
 #include "keys/key_spec.h"
@@ -21,20 +21,9 @@ bool anyModifierKeyDown();
 bool modifiersMatch(const KeySpec& spec);
 bool keySpecMatches(std::int32_t code, const KeySpec& spec);
 bool keyListMatches(const KeySpecList& list, std::int32_t code);
-// The black/white list filter over the shared settings: true when the code
-// must not be broadcast.
-bool keyListBlocks(std::int32_t code);
+// The black/white list filter: true when the code must not be broadcast.
+bool keyListBlocks(std::int32_t code, const KeySpecList& list, bool blackListMode);
 
-bool isKeyDownMessage(std::uint64_t message);
-bool isWheelOrXButtonMessage(std::uint64_t message);
-// Left, right, middle and X button presses; and their releases.
-bool isButtonDownMessage(std::uint64_t message);
-bool isButtonUpMessage(std::uint64_t message);
-// The messages whose point is adapted to each minion while the main window is
-// framed: button presses and releases and the wheel, never moves or keys.
-bool isWindowedMouseMessage(std::uint64_t message);
-// The other half of a down/up pair, 0 for any other message.
-std::uint32_t pairedMessage(std::uint64_t message);
 // The wParam for a mouse message posted to a minion: the MK_ flags of what is
 // down now plus extra (added, not or-ed) in the low word; the wheel delta or
 // X-button number in the high word for those messages.

@@ -1,29 +1,15 @@
 #include "mouse/click_rules.h"
 
-#include "app/broadcast_settings.h"
 #include "delivery/delivery.h"
 #include "delivery/game_windows.h"
 #include "delivery/send_queue.h"
 #include "keys/key_matching.h"
 #include "mouse/click_tracking.h"
+#include "platform/window_messages.h"
 
 using namespace platform;
 
 namespace {
-
-// Every rule of one event reads this one copy, so a switch flipped by the
-// window meanwhile cannot split an event's decisions.
-struct ClickSettings {
-    FeatureSwitches switches;
-    ProgramOptions options;
-};
-
-ClickSettings takeClickSettings() {
-    ClickSettings settings;
-    settings.switches = copyFeatureSwitches();
-    settings.options = copyProgramOptions();
-    return settings;
-}
 
 // What the rules of one event work from.
 struct ClickEvent {
@@ -37,20 +23,21 @@ struct ClickEvent {
 constexpr std::uint32_t quickClickMs = 300;
 constexpr std::uint32_t doubleClickMs = 450;
 
+// Every record of the click rules is for the minions only.
 void queue(std::uint64_t message, std::uint64_t wParam, std::uint64_t lParam, std::int32_t delayMs) {
-    pushSendRequest({static_cast<std::uint32_t>(message), wParam, lParam, 1, delayMs});
+    pushSendRequest(toMinions(static_cast<std::uint32_t>(message), wParam, lParam, delayMs));
 }
 
 void releaseHeldUpKey(MouseState& state) {
     if (!state.upKeyHeld) return;
     state.upKeyHeld = false;
-    queue(WM_KEYUP, VK_UP, 0, 0);
+    queue(WM_KEYUP, VK_UP, 0, timing::atOnce);
 }
 
-void applyBothButtons(const ClickSettings& settings, MouseState& state) {
+void applyBothButtons(const SettingsSnapshot& settings, MouseState& state) {
     if (settings.switches.emitUpKey) {
         state.upKeyHeld = true;
-        queue(WM_KEYDOWN, VK_UP, 0, -1);
+        queue(WM_KEYDOWN, VK_UP, 0, timing::paced);
     }
     // Holding both buttons is steering, not clicking: no release that follows
     // may count as a quick click or a double-click of what went before.
@@ -71,12 +58,12 @@ void queueSingleClick(const ClickEvent& click, const MouseState& state) {
     const std::optional<MouseStamp> pressStamp = findMouseStamp(state, press);
     if (!pressStamp) return;
     const std::uint32_t buttonValue = click.message == WM_LBUTTONUP ? MK_LBUTTON : MK_RBUTTON;
-    queue(press, click.w0, click.l0, -1);
+    queue(press, click.w0, click.l0, timing::paced);
     queue(click.message, buttonStateMask(click.message, click.event.mouseData, buttonValue),
-          pointToLParam({pressStamp->x, pressStamp->y}, click.windowedClicks), 0);
+          pointToLParam({pressStamp->x, pressStamp->y}, click.windowedClicks), timing::atOnce);
 }
 
-void applyMacroRules(const ClickEvent& click, const ClickSettings& settings, const MouseState& state) {
+void applyMacroRules(const ClickEvent& click, const SettingsSnapshot& settings, const MouseState& state) {
     const FeatureSwitches& s = settings.switches;
     const bool triple = settings.options.tripleAssist;
     if (click.message == WM_LBUTTONUP) {
@@ -84,7 +71,7 @@ void applyMacroRules(const ClickEvent& click, const ClickSettings& settings, con
         if (triple)
             state.startMacro(false, false);
         else
-            pushKeyTap(VK_F12, 500);
+            pushKeyTap(VK_F12, timing::after(500));
         return;
     }
     if (!recentWithin(state, WM_RBUTTONDOWN, quickClickMs)) return;
@@ -92,12 +79,12 @@ void applyMacroRules(const ClickEvent& click, const ClickSettings& settings, con
         state.startMacro(s.emitIWT, s.emitConfirm);
         return;
     }
-    if (s.emitAssistR) pushKeyTap(VK_F12, 500);
-    if (s.emitIWT) pushKeyTap(VK_F11, -1);
-    if (s.emitConfirm) pushKeyTap(VK_F10, 0);
+    if (s.emitAssistR) pushKeyTap(VK_F12, timing::after(500));
+    if (s.emitIWT) pushKeyTap(VK_F11, timing::paced);
+    if (s.emitConfirm) pushKeyTap(VK_F10, timing::atOnce);
 }
 
-void applyReleaseRules(const ClickEvent& click, const ClickSettings& settings, MouseState& state) {
+void applyReleaseRules(const ClickEvent& click, const SettingsSnapshot& settings, MouseState& state) {
     const FeatureSwitches& s = settings.switches;
     releaseHeldUpKey(state);
     const bool isDouble = recentWithin(state, click.message, doubleClickMs);
@@ -112,22 +99,24 @@ void applyReleaseRules(const ClickEvent& click, const ClickSettings& settings, M
     if (singleClick) queueSingleClick(click, state);
 }
 
-void applyForwarding(const ClickEvent& click, const ClickSettings& settings) {
-    if (keyListBlocks(mouseKeyCode(click.message, click.event.mouseData))) return;
+void applyForwarding(const ClickEvent& click, const SettingsSnapshot& settings) {
+    if (keyListBlocks(mouseKeyCode(click.message, click.event.mouseData), *settings.keyList,
+                      settings.switches.blackListMode))
+        return;
     if (settings.options.windowedClicks && isWindowedMouseMessage(click.message) &&
         click.message != WM_MOUSEWHEEL && !coversMonitor(foregroundWindow())) {
         // A framed main window: the worker moves the real cursor over each
         // minion for a click, so middle and X clicks travel as one pair at the
         // release rather than leaving the cursor away while the button is held.
         if (isButtonUpMessage(click.message)) {
-            queue(pairedMessage(click.message), click.w0, click.l0, -1);
-            queue(click.message, click.w0, click.l0, 0);
+            queue(pairedMessage(click.message), click.w0, click.l0, timing::paced);
+            queue(click.message, click.w0, click.l0, timing::atOnce);
         }
         return;
     }
     // Movement is never paced: a move per minion per Alt-Tab pause would
     // back up the queue for seconds.
-    queue(click.message, click.w0, click.l0, click.message == WM_MOUSEMOVE ? 0 : -1);
+    queue(click.message, click.w0, click.l0, click.message == WM_MOUSEMOVE ? timing::atOnce : timing::paced);
 }
 
 }  // namespace
@@ -154,10 +143,10 @@ std::uint64_t pointToLParam(Point point, bool windowedClicks) {
     return static_cast<std::uint32_t>(x) | (static_cast<std::uint32_t>(y) << 16);
 }
 
-void translateClick(std::uint64_t message, const MouseEvent& event, MouseState& state) {
-    const ClickSettings settings = takeClickSettings();
-    // The snapshot's option serves the points too: one copy of the options per
-    // event on the hook thread, and one set of values for all its rules.
+void translateClick(std::uint64_t message, const MouseEvent& event, const SettingsSnapshot& settings,
+                    MouseState& state) {
+    // The snapshot's option serves the points too: one set of values for all
+    // of the event's rules.
     const bool windowedClicks = settings.options.windowedClicks;
     const ClickEvent click{message, event, buttonStateMask(message, event.mouseData, 0),
                            pointToLParam(event.pt, windowedClicks), windowedClicks};

@@ -6,12 +6,15 @@
 
 #include "mouse/mouse_state.h"
 #include "platform/platform.h"
+#include "settings/broadcast_settings.h"
 
 #include <cstdint>
 
-// The rules for one event while a WoW window is in front and broadcasting runs;
-// called before the event is recorded, so the stamps still describe the past.
-void translateClick(std::uint64_t message, const platform::MouseEvent& event, MouseState& state);
+// The rules for one event while a WoW window is in front and broadcasting runs,
+// over one settings snapshot taken for the event; called before the event is
+// recorded, so the stamps still describe the past.
+void translateClick(std::uint64_t message, const platform::MouseEvent& event, const SettingsSnapshot& settings,
+                    MouseState& state);
 // The one rule that also runs while the hook is otherwise inactive: a left or
 // right release lets go of the 'UP' key the minions hold, so they do not run on
 // after both buttons were released over another window or while paused.

@@ -4,7 +4,7 @@
 // main window's timer (MainWindow::publishSettings).
 #pragma once
 
-#include "app/broadcast_settings.h"
+#include "settings/broadcast_settings.h"
 #include "keys/key_spec.h"
 
 #include <Qt>

@@ -1,7 +1,7 @@
 #include "ui/ui.h"
 
+#include "broadcast/running_broadcast.h"
 #include "delivery/game_windows.h"
-#include "keyboard/keyboard_hook.h"
 #include "ui/form.h"
 #include "ui/help_texts.h"
 #include "ui/pause_overlay.h"

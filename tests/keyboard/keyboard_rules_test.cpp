@@ -1,5 +1,6 @@
 #include "keyboard/keyboard_rules.h"
 #include "keys/key_parser.h"
+#include "support/desktop_fixture.h"
 #include "support/queue_support.h"
 #include "support/test_support.h"
 
@@ -12,16 +13,13 @@ constexpr std::uint32_t altDownFlag = 0x20;
 constexpr std::uint32_t injectedFlag = 0x10;
 constexpr std::uint64_t keyUpBit = 0x80000000;
 
-// A WoW main window 0x20 in front and one minion 0x10; default rules: black
+// The standard desktop (main window in front, two minions); default rules: black
 // list mode with an empty list, pause key ENTER, forward key W with follow on.
 class KeyboardRules : public SimTest {
 protected:
     void SetUp() override {
         SimTest::SetUp();
-        sim::addWindow(0x10, "GxWindowClass", {});
-        sim::addWindow(0x20, "GxWindowClass", {});
-        sim::addWindow(0x40, "Notepad", {});
-        sim::setForeground(0x20);
+        desk::addStandardDesktop();
         storePauseKey(parseKeyList("ENTER").keys.at(0));
         configure(true, true, "");
     }
@@ -38,9 +36,9 @@ protected:
     void key(std::uint32_t message, std::uint32_t vk, std::uint32_t flags = 0, bool inGame = true) {
         const KeyboardEvent event{vk, 0, flags, 0, 0};
         if (inGame)
-            processKeyEvent(message, event, state);
+            processKeyEvent(message, event, takeSettingsSnapshot(), state);
         else
-            processKeyEventOutsideGame(message, event, state);
+            processKeyEventOutsideGame(message, event, takeSettingsSnapshot(), state);
     }
     void down(std::uint32_t vk, bool inGame = true) { key(WM_KEYDOWN, vk, 0, inGame); }
     void up(std::uint32_t vk, bool inGame = true) { key(WM_KEYUP, vk, keyUpFlag, inGame); }
@@ -49,6 +47,9 @@ protected:
 };
 
 using Records = std::vector<SendRequest>;
+
+// F8 down and up to each of the two minions.
+constexpr std::size_t postsPerFollow = 4;
 
 TEST_F(KeyboardRules, TypedKeyIsQueuedDownThenUpForTheMinions) {
     down('A');
@@ -143,7 +144,8 @@ TEST_F(KeyboardRules, ForwardKeySendsTheFollowMacroOncePerPress) {
     up('W');
     down('W');
     EXPECT_TRUE(takeQueued().empty());
-    const std::vector<std::string> followOnce{"post 0x10 WM_KEYDOWN w=0x77 l=0x0", "post 0x10 WM_KEYUP w=0x77 l=0x0"};
+    const std::vector<std::string> followOnce{"post 0x20 WM_KEYDOWN w=0x77 l=0x0", "post 0x30 WM_KEYDOWN w=0x77 l=0x0",
+                                              "post 0x20 WM_KEYUP w=0x77 l=0x0", "post 0x30 WM_KEYUP w=0x77 l=0x0"};
     std::vector<std::string> followTwice = followOnce;
     followTwice.insert(followTwice.end(), followOnce.begin(), followOnce.end());
     EXPECT_EQ(sim::posts(), followTwice);
@@ -153,7 +155,7 @@ TEST_F(KeyboardRules, UnblockedForwardKeyRepeatsAreBroadcast) {
     down('W');
     down('W');
     up('W');
-    EXPECT_EQ(sim::posts().size(), 2u);
+    EXPECT_EQ(sim::posts().size(), postsPerFollow);
     EXPECT_EQ(takeQueued(), (Records{{WM_KEYDOWN, 'W', 0, 1, -1}, {WM_KEYUP, 'W', keyUpBit, 1, -1}}));
 }
 
@@ -226,11 +228,11 @@ TEST_F(KeyboardRules, ForwardKeyReleasedWhilePausedEndsTheLatch) {
     up('W');
     down(VK_RETURN);
     down('W');
-    EXPECT_EQ(sim::posts().size(), 4u) << "the follow macro again at the second press";
+    EXPECT_EQ(sim::posts().size(), 2 * postsPerFollow) << "the follow macro again at the second press";
 
     up('W', false);
     down('W');
-    EXPECT_EQ(sim::posts().size(), 6u) << "and after a release outside the game";
+    EXPECT_EQ(sim::posts().size(), 3 * postsPerFollow) << "and after a release outside the game";
 }
 
 }  // namespace

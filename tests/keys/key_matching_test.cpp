@@ -67,11 +67,7 @@ TEST_F(KeyMatching, ListFilterInBothModes) {
     for (const auto& c : cases) {
         resetWorld();
         for (int key : c.held) holdKey(key);
-        FeatureSwitches switches;
-        switches.blackListMode = c.blackListMode;
-        storeSwitchesAndOptions(switches, {});
-        storeKeyList(parseKeyList(c.list).keys);
-        EXPECT_EQ(keyListBlocks(c.code), c.blocked)
+        EXPECT_EQ(keyListBlocks(c.code, parseKeyList(c.list).keys, c.blackListMode), c.blocked)
             << '"' << c.list << "\" black=" << c.blackListMode << " code=" << c.code;
     }
 }
@@ -85,29 +81,6 @@ TEST_F(KeyMatching, AnyModifierKeyDownSeesOnlyTheSixSideSpecificKeys) {
         sim::setKeyDown(static_cast<int>(key), true);
         EXPECT_TRUE(anyModifierKeyDown()) << key;
     }
-}
-
-TEST(MessageClassification, KeyDownMessages) {
-    EXPECT_TRUE(isKeyDownMessage(WM_KEYDOWN));
-    EXPECT_TRUE(isKeyDownMessage(WM_SYSKEYDOWN));
-    for (std::uint32_t m : {WM_KEYUP, WM_SYSKEYUP, WM_CHAR, 0u, 0x200u}) EXPECT_FALSE(isKeyDownMessage(m)) << m;
-}
-
-TEST(MessageClassification, PairedMessagesAreAnInvolution) {
-    const std::uint32_t paired[] = {WM_KEYDOWN,     WM_KEYUP,     WM_SYSKEYDOWN,  WM_SYSKEYUP,
-                                    WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP,
-                                    WM_MBUTTONDOWN, WM_MBUTTONUP, WM_XBUTTONDOWN, WM_XBUTTONUP};
-    for (std::uint32_t m : paired) {
-        EXPECT_NE(pairedMessage(m), 0u) << m;
-        EXPECT_NE(pairedMessage(m), m) << m;
-        EXPECT_EQ(pairedMessage(pairedMessage(m)), m) << m;
-    }
-    EXPECT_EQ(pairedMessage(WM_LBUTTONDOWN), WM_LBUTTONUP);
-    EXPECT_EQ(pairedMessage(WM_XBUTTONUP), WM_XBUTTONDOWN);
-    for (std::uint32_t m : {WM_LBUTTONDBLCLK, WM_MOUSEMOVE, WM_MOUSEWHEEL}) EXPECT_EQ(pairedMessage(m), 0u) << m;
-    EXPECT_TRUE(isWheelOrXButtonMessage(WM_MOUSEWHEEL));
-    EXPECT_TRUE(isWheelOrXButtonMessage(WM_XBUTTONUP));
-    EXPECT_FALSE(isWheelOrXButtonMessage(WM_MBUTTONUP));
 }
 
 TEST_F(KeyMatching, ButtonStateMask) {

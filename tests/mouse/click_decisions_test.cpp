@@ -79,7 +79,7 @@ TEST_F(ClickDecisions, ReleaseDecisionTable) {
                             {release, heldFlags + button, lParamOf(40, 60), 1, 0}};
             if (c.expectMacro) expected = keyTap(VK_F12, 500);
             const auto posts = c.expectSetView ? setViewPosts() : std::vector<std::string>{};
-            const std::string row = sim::messageName(release) + " modifier " + std::to_string(c.modifier) +
+            const std::string row = platform::messageName(release) + " modifier " + std::to_string(c.modifier) +
                                     " double " + std::to_string(c.isDouble) + " setView " +
                                     std::to_string(c.setView) + " singleClickMod " +
                                     std::to_string(c.singleClickMod) + " singleClick " +

@@ -75,8 +75,8 @@ TEST_F(ClickRules, RepeatedAssistStartsOneSequencerAndQueuesNothingItself) {
         use(c.switches, {.tripleAssist = true});
         sim::advance(1000);
         click(c.press, 50);
-        EXPECT_EQ(macroStarts, c.starts) << sim::messageName(c.press);
-        EXPECT_EQ(takeQueued(), c.records) << sim::messageName(c.press);
+        EXPECT_EQ(macroStarts, c.starts) << platform::messageName(c.press);
+        EXPECT_EQ(takeQueued(), c.records) << platform::messageName(c.press);
     }
 }
 
@@ -96,7 +96,7 @@ TEST_F(ClickRules, QuickClickMeans299MsButNot300) {
         use({.emitAssist = true, .emitAssistR = true});
         sim::advance(1000);
         click(c.press, c.heldMs);
-        EXPECT_EQ(takeQueued(), c.records) << sim::messageName(c.press) << " held " << c.heldMs << " ms";
+        EXPECT_EQ(takeQueued(), c.records) << platform::messageName(c.press) << " held " << c.heldMs << " ms";
     }
 }
 
@@ -171,7 +171,7 @@ TEST_F(ClickRules, DoubleClickMeans449MsBetweenReleasesButNot450) {
         const std::uint32_t button = c.press == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON;
         const Records single = {{c.press, 0, lParamOf(30, 40), 1, -1}, {release, button, lParamOf(30, 40), 1, 0}};
         EXPECT_EQ(takeQueued(), c.isDouble ? single : keyTap(VK_F12, 500))
-            << sim::messageName(c.press) << " " << c.gapMs << " ms after the previous release";
+            << platform::messageName(c.press) << " " << c.gapMs << " ms after the previous release";
     }
 }
 
@@ -220,7 +220,7 @@ TEST_F(ClickRules, SingleClickSwapsPointsAndMasksBetweenPressAndRelease) {
             {c.press, MK_CONTROL, lParamOf(110, 205), 1, -1},
             {pairedMessage(c.press), MK_CONTROL + c.buttonValue, lParamOf(100, 200), 1, 0},
         };
-        EXPECT_EQ(takeQueued(), expected) << sim::messageName(c.press);
+        EXPECT_EQ(takeQueued(), expected) << platform::messageName(c.press);
     }
 }
 

@@ -80,7 +80,7 @@ TEST_F(MouseForwarding, KeyCodesOfTheForwardedEvents) {
         {WM_XBUTTONUP, 0x00000001, 6},  {WM_LBUTTONDOWN, 0, 0},          {WM_RBUTTONUP, 0, 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(mouseKeyCode(c.message, c.mouseData), c.code) << sim::messageName(c.message) << " " << std::hex
+        EXPECT_EQ(mouseKeyCode(c.message, c.mouseData), c.code) << platform::messageName(c.message) << " " << std::hex
                                                                 << c.mouseData;
 }
 

@@ -3,39 +3,29 @@
 // way the hook does and build the records the rules should queue.
 #pragma once
 
-#include "app/broadcast_settings.h"
 #include "keys/key_matching.h"
 #include "mouse/click_rules.h"
 #include "mouse/click_tracking.h"
 #include "mouse/mouse_state.h"
+#include "settings/broadcast_settings.h"
+#include "support/desktop_fixture.h"
 #include "support/queue_support.h"
 #include "support/test_support.h"
 
 #include <chrono>
-#include <cstdio>
-#include <ostream>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
-// "{WM_KEYDOWN, 0x7B, 0x0, 1, 500}" in failure messages: the message by name.
-inline void PrintTo(const SendRequest& r, std::ostream* out) {
-    char numbers[80];
-    std::snprintf(numbers, sizeof numbers, ", 0x%llX, 0x%llX, %u, %d}", static_cast<unsigned long long>(r.wParam),
-                  static_cast<unsigned long long>(r.lParam), static_cast<unsigned>(r.skipForeground), r.delayMs);
-    *out << "{" << sim::messageName(r.message) << numbers;
-}
-
 namespace mousetest {
 
 using namespace platform;
-
-inline constexpr WindowId mainWindow = 0x10;
-inline constexpr WindowId minionA = 0x20;
-inline constexpr WindowId minionB = 0x30;
-inline constexpr WindowId notepad = 0x40;
-inline constexpr Rect mainRect{100, 50, 900, 650};  // framed: not the whole monitor
+using desk::mainRect;  // framed: not the whole monitor
+using desk::mainWindow;
+using desk::minionA;
+using desk::minionB;
+inline constexpr WindowId notepad = desk::otherProgram;
 
 using Records = std::vector<SendRequest>;
 
@@ -82,14 +72,9 @@ protected:
     // for table rows that need a clean start.
     void restart() {
         resetWorld();
-        takeQueued();  // the queue is process-wide
         macroStarts.clear();
         state = MouseState{};
-        sim::addWindow(mainWindow, "GxWindowClass", mainRect);
-        sim::addWindow(minionA, "GxWindowClassD3d", sim::defaultMonitor);
-        sim::addWindow(minionB, "triuiScreen", {0, 0, 640, 480});
-        sim::addWindow(notepad, "Notepad", {0, 0, 300, 300});
-        sim::setForeground(mainWindow);
+        desk::addStandardDesktop();
         state.startMacro = recordMacroStart;
     }
 
@@ -100,7 +85,7 @@ protected:
     // What the hook does with an event while a game window is in front.
     void feed(std::uint64_t message, Point point = {}, std::uint32_t mouseData = 0) {
         const MouseEvent event{point, mouseData};
-        translateClick(message, event, state);
+        translateClick(message, event, takeSettingsSnapshot(), state);
         recordMouseEvent(state, message, point);
     }
     // A press, `heldMs` of waiting, and the release, at one point.

@@ -116,7 +116,7 @@ private slots:
         window = std::make_unique<MainWindow>();
     }
     void cleanup() {
-        QVERIFY(setBroadcastPaused(false));
+        setBroadcastPaused(false);
         window.reset();
         // An overlay must never outlive its window.
         QCOMPARE(pauseOverlays().size(), 0);
@@ -182,21 +182,21 @@ private slots:
 
     void theOverlayComesAndGoesWithThePause() {
         QVERIFY(widget<QCheckBox>("showPauseCheckBox")->isChecked());
-        QVERIFY(setBroadcastPaused(true));
+        setBroadcastPaused(true);
         QCOMPARE(pauseOverlays().size(), 0);
         tick(*window);
         QCOMPARE(pauseOverlays().size(), 1);
         QWidget* overlay = pauseOverlays().front();
         tick(*window);
         QCOMPARE(pauseOverlays(), QList<QWidget*>{overlay});  // made once per pause
-        QVERIFY(setBroadcastPaused(false));
+        setBroadcastPaused(false);
         tick(*window);
         QCOMPARE(pauseOverlays().size(), 0);
         QVERIFY(QApplication::topLevelWidgets().size() == 1);  // destroyed, not only hidden
     }
 
     void theOverlayLooksAndSitsAsIntended() {
-        QVERIFY(setBroadcastPaused(true));
+        setBroadcastPaused(true);
         tick(*window);
         QCOMPARE(pauseOverlays().size(), 1);
         QWidget* overlay = pauseOverlays().front();
@@ -218,13 +218,13 @@ private slots:
 
     void uncheckingShowTextLeavesTheOverlayAsItIs() {
         auto* showPause = widget<QCheckBox>("showPauseCheckBox");
-        QVERIFY(setBroadcastPaused(true));
+        setBroadcastPaused(true);
         tick(*window);
         QCOMPARE(pauseOverlays().size(), 1);
         showPause->click();
         tick(*window);
         QCOMPARE(pauseOverlays().size(), 1);
-        QVERIFY(setBroadcastPaused(false));
+        setBroadcastPaused(false);
         tick(*window);
         QCOMPARE(pauseOverlays().size(), 1);
         showPause->click();
@@ -235,7 +235,7 @@ private slots:
     void pausingWithShowTextOffShowsNothingUntilItIsChecked() {
         auto* showPause = widget<QCheckBox>("showPauseCheckBox");
         showPause->click();
-        QVERIFY(setBroadcastPaused(true));
+        setBroadcastPaused(true);
         tick(*window);
         QCOMPARE(pauseOverlays().size(), 0);
         showPause->click();
@@ -244,14 +244,14 @@ private slots:
     }
 
     void theRunningTimerShowsTheOverlayWithin200ms() {
-        QVERIFY(setBroadcastPaused(true));
+        setBroadcastPaused(true);
         QTRY_COMPARE_WITH_TIMEOUT(pauseOverlays().size(), 1, 2000);
-        QVERIFY(setBroadcastPaused(false));
+        setBroadcastPaused(false);
         QTRY_COMPARE_WITH_TIMEOUT(pauseOverlays().size(), 0, 2000);
     }
 
     void closingWhilePausedRemovesTheOverlayAndStoresTheSettings() {
-        QVERIFY(setBroadcastPaused(true));
+        setBroadcastPaused(true);
         tick(*window);
         QCOMPARE(pauseOverlays().size(), 1);
         window->show();

@@ -1,6 +1,7 @@
 #include "ui_test_support.h"
 
-#include "keyboard/keyboard_hook.h"
+#include "broadcast/running_broadcast.h"
+#include "support/world.h"
 #include "platform/platform.h"
 #include "platform/sim/sim_desktop.h"
 #include "ui/ui.h"
@@ -51,16 +52,7 @@ void TemporarySettingsStore::write(const QString& key, const QVariant& value) {
     settings.sync();
 }
 
-void resetSharedState() {
-    if (isBroadcastPaused()) {
-        storePauseKey({platform::VK_RETURN});
-        setBroadcastPaused(false);
-    }
-    sim::reset();
-    storeSwitchesAndOptions({}, {});
-    storeKeyList({});
-    storePauseKey({});
-}
+void resetSharedState() { resetWorld(); }
 
 void tick(MainWindow& window) {
     // Not 0: QMainWindow takes a timer event whose id equals that of its idle
@@ -69,22 +61,7 @@ void tick(MainWindow& window) {
     QCoreApplication::sendEvent(&window, &event);
 }
 
-bool setBroadcastPaused(bool paused) {
-    if (isBroadcastPaused() == paused) return true;
-    const KeySpec pauseKey = copyPauseKey();
-    if (pauseKey.keyCode == 0) return false;
-    // The keyboard rules only act while a WoW window is in front.
-    constexpr platform::WindowId gameWindow = 0x7E57;
-    const platform::WindowId previousForeground = platform::foregroundWindow();
-    sim::addWindow(gameWindow, "GxWindowClass", {0, 0, 800, 600});
-    sim::setForeground(gameWindow);
-    platform::KeyboardEvent press;
-    press.vkCode = static_cast<std::uint32_t>(pauseKey.keyCode);
-    keyboardHookProc(0, platform::WM_KEYDOWN, reinterpret_cast<std::intptr_t>(&press));
-    sim::removeWindow(gameWindow);
-    sim::setForeground(previousForeground);
-    return isBroadcastPaused() == paused;
-}
+void setBroadcastPaused(bool paused) { runningBroadcast()->keyboard.broadcastPaused = paused; }
 
 QList<QWidget*> pauseOverlays() {
     QList<QWidget*> overlays;

@@ -3,7 +3,7 @@
 // driving timer ticks and the pause key.
 #pragma once
 
-#include "app/broadcast_settings.h"
+#include "settings/broadcast_settings.h"
 
 #include <QString>
 #include <QStringList>
@@ -51,10 +51,8 @@ Widget* widgetNamed(const QObject* root, const char* name) {
 // One tick of the window's 200 ms timer, now (the handler ignores the timer id).
 void tick(MainWindow& window);
 
-// Presses the pause key in a game window on the simulated desktop until the
-// paused state is `paused`; the key comes from the shared settings. False when
-// no pause key is set.
-bool setBroadcastPaused(bool paused);
+// Sets the running broadcast's paused state, as the pause key would.
+void setBroadcastPaused(bool paused);
 
 // The visible top-level widgets whose label says "Herdcaller PAUSED".
 QList<QWidget*> pauseOverlays();

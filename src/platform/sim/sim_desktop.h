@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace sim {
@@ -54,6 +55,19 @@ std::intptr_t fireKeyboardHook(std::uint32_t message, const platform::KeyboardEv
 std::intptr_t fireMouseHook(std::uint32_t message, const platform::MouseEvent& event, int code = 0);
 // How often a hook procedure passed an event on (callNextHook).
 int passedOnCount();
+// Every callNextHook with its arguments, in order; each answers the result
+// set here (0 until set), so a test can see that a hook returns it.
+struct NextHookCall {
+    platform::HookHandle hook;
+    int code;
+    std::uintptr_t wParam;
+    std::intptr_t lParam;
+    friend bool operator==(const NextHookCall&, const NextHookCall&) = default;
+};
+std::vector<NextHookCall> nextHookCalls();
+void setNextHookResult(std::intptr_t result);
+// How many sleeps the given thread made since the last reset.
+int sleepsOnThread(std::thread::id thread);
 
 // The trace, one printable line per side effect, e.g.
 //   "t=500 post 0x20 WM_KEYDOWN w=0x41 l=0x0"
@@ -64,8 +78,5 @@ std::string traceText();
 void clearTrace();
 // Only the posts, without time stamps: "post 0x20 WM_KEYDOWN w=0x41 l=0x0".
 std::vector<std::string> posts();
-
-// The printable name of a window message ("WM_KEYDOWN"), or its number in hex.
-std::string messageName(std::uint32_t message);
 
 }  // namespace sim

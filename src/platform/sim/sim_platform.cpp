@@ -1,10 +1,13 @@
 #include "platform/sim/sim_desktop.h"
 
+#include "platform/window_messages.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -32,11 +35,16 @@ struct Desktop {
     bool keyboardHookFails = false;
     bool mouseHookFails = false;
     int passedOn = 0;
+    std::vector<sim::NextHookCall> nextHookCalls;
+    std::intptr_t nextHookResult = 0;
+    std::vector<std::thread::id> sleepers;
 };
 
 // Recursive: a hook procedure fired by a test calls back into the platform.
-std::recursive_mutex desktopMutex;
-Desktop desktop;
+// Both are never destroyed: a worker thread still delivering when a test
+// process exits keeps calling into the desktop while static objects go.
+std::recursive_mutex& desktopMutex = *new std::recursive_mutex;
+Desktop& desktop = *new Desktop;
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
@@ -134,7 +142,7 @@ bool screenToClient(WindowId window, Point& point) {
 bool postMessage(WindowId window, std::uint32_t message, std::uint64_t wParam, std::uint64_t lParam) {
     Lock lock(desktopMutex);
     const bool exists = findWindow(window) != nullptr;
-    record(std::string(exists ? "post " : "post-failed ") + hex(window) + " " + sim::messageName(message) +
+    record(std::string(exists ? "post " : "post-failed ") + hex(window) + " " + platform::messageName(message) +
            " w=" + hex(wParam) + " l=" + hex(lParam));
     return exists;
 }
@@ -170,6 +178,7 @@ void sleepMs(std::uint32_t milliseconds) {
     Lock lock(desktopMutex);
     record("sleep " + std::to_string(milliseconds));
     desktop.now += milliseconds;
+    desktop.sleepers.push_back(std::this_thread::get_id());
 }
 
 int runtimeRand() {
@@ -203,10 +212,11 @@ void removeHook(HookHandle hook) {
     }
 }
 
-std::intptr_t callNextHook(HookHandle, int, std::uintptr_t, std::intptr_t) {
+std::intptr_t callNextHook(HookHandle hook, int code, std::uintptr_t wParam, std::intptr_t lParam) {
     Lock lock(desktopMutex);
     ++desktop.passedOn;
-    return 0;
+    desktop.nextHookCalls.push_back({hook, code, wParam, lParam});
+    return desktop.nextHookResult;
 }
 
 bool programIcon(int&, int&, std::uint32_t*, std::size_t) { return false; }
@@ -306,6 +316,21 @@ int passedOnCount() {
     return desktop.passedOn;
 }
 
+std::vector<NextHookCall> nextHookCalls() {
+    Lock lock(desktopMutex);
+    return desktop.nextHookCalls;
+}
+
+void setNextHookResult(std::intptr_t result) {
+    Lock lock(desktopMutex);
+    desktop.nextHookResult = result;
+}
+
+int sleepsOnThread(std::thread::id thread) {
+    Lock lock(desktopMutex);
+    return static_cast<int>(std::count(desktop.sleepers.begin(), desktop.sleepers.end(), thread));
+}
+
 std::vector<std::string> trace() {
     Lock lock(desktopMutex);
     return desktop.trace;
@@ -330,26 +355,6 @@ std::vector<std::string> posts() {
         if (what.starts_with("post")) result.push_back(what);
     }
     return result;
-}
-
-std::string messageName(std::uint32_t message) {
-    switch (message) {
-    case platform::WM_KEYDOWN: return "WM_KEYDOWN";
-    case platform::WM_KEYUP: return "WM_KEYUP";
-    case platform::WM_SYSKEYDOWN: return "WM_SYSKEYDOWN";
-    case platform::WM_SYSKEYUP: return "WM_SYSKEYUP";
-    case platform::WM_MOUSEMOVE: return "WM_MOUSEMOVE";
-    case platform::WM_LBUTTONDOWN: return "WM_LBUTTONDOWN";
-    case platform::WM_LBUTTONUP: return "WM_LBUTTONUP";
-    case platform::WM_RBUTTONDOWN: return "WM_RBUTTONDOWN";
-    case platform::WM_RBUTTONUP: return "WM_RBUTTONUP";
-    case platform::WM_MBUTTONDOWN: return "WM_MBUTTONDOWN";
-    case platform::WM_MBUTTONUP: return "WM_MBUTTONUP";
-    case platform::WM_MOUSEWHEEL: return "WM_MOUSEWHEEL";
-    case platform::WM_XBUTTONDOWN: return "WM_XBUTTONDOWN";
-    case platform::WM_XBUTTONUP: return "WM_XBUTTONUP";
-    default: return hex(message);
-    }
 }
 
 }  // namespace sim

@@ -1,4 +1,4 @@
-#include "app/broadcast_settings.h"
+#include "settings/broadcast_settings.h"
 
 #include <mutex>
 
@@ -63,4 +63,16 @@ KeySpec copyPauseKey() {
 ProgramOptions copyProgramOptions() {
     std::lock_guard lock(optionsMutex);
     return programOptions;
+}
+
+SettingsSnapshot takeSettingsSnapshot() {
+    SettingsSnapshot snapshot;
+    {
+        std::lock_guard lock(settingsMutex);
+        snapshot.switches = featureSwitches;
+        snapshot.pauseKey = pauseKey;
+        snapshot.keyList = keyList;
+    }
+    snapshot.options = copyProgramOptions();
+    return snapshot;
 }

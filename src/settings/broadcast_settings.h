@@ -40,3 +40,17 @@ bool isBlackListMode();
 KeyListSnapshot copyKeyList();  // never null
 KeySpec copyPauseKey();
 ProgramOptions copyProgramOptions();
+
+// Everything the input rules read, copied once per event: every rule of one
+// event sees the same values, however the window edits them meanwhile. Copying
+// never allocates (the key list is shared by pointer), so the hook thread may
+// take one for every event.
+struct SettingsSnapshot {
+    FeatureSwitches switches;
+    ProgramOptions options;
+    KeySpec pauseKey;
+    KeyListSnapshot keyList;  // never null
+};
+// Two locked copies, one per group, one after the other: a reader never holds
+// both mutexes.
+SettingsSnapshot takeSettingsSnapshot();

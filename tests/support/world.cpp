@@ -1,5 +1,9 @@
-#include "support/test_support.h"
+#include "support/world.h"
 
+#include "settings/broadcast_settings.h"
+#include "platform/sim/sim_desktop.h"
+
+#include "broadcast/running_broadcast.h"
 #include "delivery/send_queue.h"
 #include "platform/platform.h"
 
@@ -11,6 +15,7 @@ void resetWorld() {
     // The queue is process-wide too: under Wine a whole test binary is one process.
     while (tryTakeSendRequest()) {
     }
+    beginBroadcast();
 }
 
 void holdKey(int virtualKey, bool down) {

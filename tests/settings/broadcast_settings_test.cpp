@@ -1,4 +1,4 @@
-#include "app/broadcast_settings.h"
+#include "settings/broadcast_settings.h"
 #include "support/test_support.h"
 
 #include <atomic>

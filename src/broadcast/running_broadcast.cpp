@@ -1,0 +1,18 @@
+#include "broadcast/running_broadcast.h"
+
+#include <memory>
+
+namespace {
+std::unique_ptr<RunningBroadcast> broadcast;
+}  // namespace
+
+RunningBroadcast& beginBroadcast() {
+    broadcast = std::make_unique<RunningBroadcast>();
+    return *broadcast;
+}
+
+void endBroadcast() { broadcast.reset(); }
+
+RunningBroadcast* runningBroadcast() { return broadcast.get(); }
+
+bool isBroadcastPaused() { return broadcast && broadcast->keyboard.broadcastPaused; }

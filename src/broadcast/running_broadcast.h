@@ -1,0 +1,35 @@
+// The one owner of what the running hooks share: their handles, the keyboard
+// rules' state (broadcastPaused, keysDownSent, followLatched) and the mouse
+// rules' state (lastMouseEvents, moveCount, upKeyHeld). startBroadcasting
+// creates it before installing the hooks and removeHooks ends it after taking
+// them out; the hook procedures reach it through runningBroadcast().
+//
+// Everything here belongs to the GUI thread: Windows calls both low-level
+// hooks on the thread that installed them, from its message loop, and the
+// window reads the paused state from its timer on the same thread. The worker
+// and the sequencer threads never touch it.
+#pragma once
+
+#include "keyboard/keyboard_rules.h"
+#include "mouse/mouse_state.h"
+#include "platform/platform.h"
+
+struct RunningBroadcast {
+    platform::HookHandle keyboardHookHandle = nullptr;
+    platform::HookHandle mouseHookHandle = nullptr;
+    KeyboardState keyboard;
+    MouseState mouse;
+};
+
+// A fresh broadcast state, replacing any earlier one (tests start each case
+// with one); returned so the caller can store the hook handles in it.
+RunningBroadcast& beginBroadcast();
+// Forgets the state; the hook procedures pass every event on untouched until
+// the next beginBroadcast.
+void endBroadcast();
+// Null outside beginBroadcast ... endBroadcast.
+RunningBroadcast* runningBroadcast();
+
+// Toggled by the pause key; read by the mouse hook and the pause overlay.
+// False while no broadcast runs.
+bool isBroadcastPaused();

@@ -1,0 +1,12 @@
+// The reset of every piece of process-wide state between tests, for gtest and
+// QtTest programs alike.
+#pragma once
+
+// Everything process-wide back to the start, in one call: a fresh simulated
+// desktop, default (all off, empty) shared settings, an empty send queue and
+// a fresh running-broadcast state (not paused, nothing held, no stamps).
+void resetWorld();
+
+// Hold or release a side-specific modifier together with its generic key, as
+// GetKeyState reports them.
+void holdKey(int virtualKey, bool down = true);
