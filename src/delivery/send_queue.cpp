@@ -42,6 +42,7 @@ struct SharedQueue {
     std::mutex mutex;
     std::condition_variable notEmpty;
     RequestRing records;
+    int waiting = 0;
 };
 
 // Never destroyed: the worker waits on it until the process ends, and tearing
@@ -72,7 +73,9 @@ void pushKeyTap(std::uint32_t virtualKey, std::int32_t delayMs) {
 
 SendRequest waitForSendRequest() {
     std::unique_lock lock(sendQueue.mutex);
+    ++sendQueue.waiting;
     sendQueue.notEmpty.wait(lock, [] { return !sendQueue.records.empty(); });
+    --sendQueue.waiting;
     return sendQueue.records.take();
 }
 
@@ -80,4 +83,9 @@ std::optional<SendRequest> tryTakeSendRequest() {
     std::lock_guard lock(sendQueue.mutex);
     if (sendQueue.records.empty()) return std::nullopt;
     return sendQueue.records.take();
+}
+
+int sendQueueWaiters() {
+    std::lock_guard lock(sendQueue.mutex);
+    return sendQueue.waiting;
 }

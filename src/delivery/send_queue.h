@@ -48,3 +48,6 @@ void pushKeyTap(std::uint32_t virtualKey, std::int32_t delayMs);
 SendRequest waitForSendRequest();
 // Takes the front record if there is one.
 std::optional<SendRequest> tryTakeSendRequest();
+// How many threads wait in waitForSendRequest now: a test hands a record to a
+// worker that is known to be idle.
+int sendQueueWaiters();

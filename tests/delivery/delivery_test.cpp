@@ -1,24 +1,29 @@
 #include "delivery/delivery.h"
 #include "delivery/delivery_worker.h"
+#include "support/desktop_fixture.h"
 #include "support/queue_support.h"
 #include "support/test_support.h"
+
+#include <chrono>
+#include <thread>
 
 using namespace platform;
 
 namespace {
 
-// The player's main window 0x20 (framed, 800x600), two minions of different
-// sizes and places, and a window of another program. Added out of handle
-// order: delivery still serves 0x10 before 0x30.
+// The standard desktop's windows with sizes of their own: the player's main
+// window 0x10 (framed, 800x600), minion A 0x20 of the same size 1000 px to the
+// right, minion B 0x30 of half the size 600 px down, and another program 0x40.
+// Added out of handle order: delivery still serves 0x20 before 0x30.
 class Delivery : public SimTest {
 protected:
     void SetUp() override {
         SimTest::SetUp();
-        sim::addWindow(0x30, "triuiScreen", {0, 600, 400, 900});
-        sim::addWindow(0x20, "GxWindowClass", {0, 0, 800, 600});
-        sim::addWindow(0x40, "Notepad", {0, 0, 300, 300});
-        sim::addWindow(0x10, "GxWindowClassD3d", {1000, 0, 1800, 600});
-        sim::setForeground(0x20);
+        sim::addWindow(desk::minionB, "triuiScreen", {0, 600, 400, 900});
+        sim::addWindow(desk::mainWindow, "GxWindowClass", {0, 0, 800, 600});
+        sim::addWindow(desk::otherProgram, "Notepad", desk::otherProgramRect);
+        sim::addWindow(desk::minionA, "GxWindowClassD3d", {1000, 0, 1800, 600});
+        sim::setForeground(desk::mainWindow);
     }
     static void setOptions(bool windowedClicks, bool imitateAltTab) {
         ProgramOptions options;
@@ -36,9 +41,9 @@ TEST_F(Delivery, DelayCountsFromTheEndOfThePreviousDelivery) {
     deliver({{WM_KEYDOWN, 0x41, 0, 1, 500}, {WM_KEYUP, 0x41, 0x80000000, 1, 0}});
     EXPECT_EQ(sim::traceText(),
               "t=0 sleep 500\n"
-              "t=500 post 0x10 WM_KEYDOWN w=0x41 l=0x0\n"
+              "t=500 post 0x20 WM_KEYDOWN w=0x41 l=0x0\n"
               "t=500 post 0x30 WM_KEYDOWN w=0x41 l=0x0\n"
-              "t=500 post 0x10 WM_KEYUP w=0x41 l=0x80000000\n"
+              "t=500 post 0x20 WM_KEYUP w=0x41 l=0x80000000\n"
               "t=500 post 0x30 WM_KEYUP w=0x41 l=0x80000000\n");
 }
 
@@ -61,10 +66,10 @@ TEST_F(Delivery, AltTabPacingPausesBeforeEachMinionOnlyForPacedRecords) {
     deliver({{WM_KEYDOWN, 0x41, 0, 1, -1}, {WM_KEYUP, 0x41, 0, 1, 0}});
     EXPECT_EQ(sim::traceText(),
               "t=0 sleep 500\n"
-              "t=500 post 0x10 WM_KEYDOWN w=0x41 l=0x0\n"
+              "t=500 post 0x20 WM_KEYDOWN w=0x41 l=0x0\n"
               "t=500 sleep 767\n"
               "t=1267 post 0x30 WM_KEYDOWN w=0x41 l=0x0\n"
-              "t=1267 post 0x10 WM_KEYUP w=0x41 l=0x0\n"
+              "t=1267 post 0x20 WM_KEYUP w=0x41 l=0x0\n"
               "t=1267 post 0x30 WM_KEYUP w=0x41 l=0x0\n");
 
     sim::clearTrace();
@@ -88,7 +93,7 @@ TEST_F(Delivery, SleepWithJitter) {
 }
 
 // The minions' points: (100, 50) in the 800x600 main window is (1100, 50) on
-// screen over 0x10 (same size, 1000 px right) and (50, 625) over 0x30 (half
+// screen over 0x20 (same size, 1000 px right) and (50, 625) over 0x30 (half
 // size, 600 px down).
 TEST_F(Delivery, WindowedClickMovesTheCursorOverEachMinionAndBackToThePlayers) {
     setOptions(true, false);
@@ -96,24 +101,24 @@ TEST_F(Delivery, WindowedClickMovesTheCursorOverEachMinionAndBackToThePlayers) {
     deliver({{WM_LBUTTONDOWN, 0x1, 0x00320064, 1, -1}, {WM_LBUTTONUP, 0x0, 0x00320064, 1, 0}});
     EXPECT_EQ(sim::traceText(),
               "t=0 sleep 10\n"
-              "t=10 show 0x10 1\n"
+              "t=10 show 0x20 1\n"
               "t=10 cursor 1100,50\n"
               "t=10 sleep 50\n"
-              "t=60 post 0x10 WM_LBUTTONDOWN w=0x1 l=0x32044C\n"
+              "t=60 post 0x20 WM_LBUTTONDOWN w=0x1 l=0x32044C\n"
               "t=60 sleep 10\n"
               "t=70 show 0x30 1\n"
               "t=70 cursor 50,625\n"
               "t=70 sleep 50\n"
               "t=120 post 0x30 WM_LBUTTONDOWN w=0x1 l=0x2710032\n"
-              "t=120 post 0x10 WM_LBUTTONUP w=0x0 l=0x32044C\n"
+              "t=120 post 0x20 WM_LBUTTONUP w=0x0 l=0x32044C\n"
               "t=120 sleep 50\n"
               "t=170 cursor 500,400\n"
-              "t=170 show 0x20 1\n"
+              "t=170 show 0x10 1\n"
               "t=170 sleep 10\n"
               "t=180 post 0x30 WM_LBUTTONUP w=0x0 l=0x2710032\n"
               "t=180 sleep 50\n"
               "t=230 cursor 500,400\n"
-              "t=230 show 0x20 1\n"
+              "t=230 show 0x10 1\n"
               "t=230 sleep 10\n");
     EXPECT_EQ(cursorPos(), (Point{500, 400}));
 }
@@ -125,13 +130,13 @@ TEST_F(Delivery, WindowedWheelDoesBothHalvesAroundItsPost) {
     deliver({{WM_MOUSEWHEEL, 0xFF880000, 0x00320064, 1, -1}});
     EXPECT_EQ(sim::traceText(),
               "t=0 sleep 10\n"
-              "t=10 show 0x10 1\n"
+              "t=10 show 0x20 1\n"
               "t=10 cursor 1100,50\n"
               "t=10 sleep 50\n"
-              "t=60 post 0x10 WM_MOUSEWHEEL w=0xFF880000 l=0x32044C\n"
+              "t=60 post 0x20 WM_MOUSEWHEEL w=0xFF880000 l=0x32044C\n"
               "t=60 sleep 50\n"
               "t=110 cursor 7,8\n"
-              "t=110 show 0x20 1\n"
+              "t=110 show 0x10 1\n"
               "t=110 sleep 10\n");
 }
 
@@ -139,20 +144,20 @@ TEST_F(Delivery, WindowedOptionDoesNotTouchMovesKeysOrAFullScreenMain) {
     setOptions(true, true);
     deliver({{WM_MOUSEMOVE, 0, 0x00320064, 1, 0}, {WM_KEYDOWN, 0x41, 0, 1, 0}});
     EXPECT_EQ(sim::traceText(),
-              "t=0 post 0x10 WM_MOUSEMOVE w=0x0 l=0x320064\n"
+              "t=0 post 0x20 WM_MOUSEMOVE w=0x0 l=0x320064\n"
               "t=0 post 0x30 WM_MOUSEMOVE w=0x0 l=0x320064\n"
-              "t=0 post 0x10 WM_KEYDOWN w=0x41 l=0x0\n"
+              "t=0 post 0x20 WM_KEYDOWN w=0x41 l=0x0\n"
               "t=0 post 0x30 WM_KEYDOWN w=0x41 l=0x0\n");
 
     sim::clearTrace();
-    sim::removeWindow(0x20);
-    sim::addWindow(0x20, "GxWindowClass", sim::defaultMonitor);
+    sim::removeWindow(0x10);
+    sim::addWindow(0x10, "GxWindowClass", sim::defaultMonitor);
     setOptions(true, false);
     deliver({{WM_LBUTTONDOWN, 1, 0x00320064, 1, -1}, {WM_LBUTTONUP, 0, 0x00320064, 1, 0}});
     EXPECT_EQ(sim::traceText(),
-              "t=0 post 0x10 WM_LBUTTONDOWN w=0x1 l=0x320064\n"
+              "t=0 post 0x20 WM_LBUTTONDOWN w=0x1 l=0x320064\n"
               "t=0 post 0x30 WM_LBUTTONDOWN w=0x1 l=0x320064\n"
-              "t=0 post 0x10 WM_LBUTTONUP w=0x0 l=0x320064\n"
+              "t=0 post 0x20 WM_LBUTTONUP w=0x0 l=0x320064\n"
               "t=0 post 0x30 WM_LBUTTONUP w=0x0 l=0x320064\n");
 }
 
@@ -164,11 +169,11 @@ TEST_F(Delivery, NoGameWindowsConsumesTheRecord) {
 }
 
 TEST_F(Delivery, AWindowGoneBeforeThePostIsSkippedWithoutHarm) {
-    sim::removeWindowAfterNextEnumeration(0x10);
+    sim::removeWindowAfterNextEnumeration(0x20);
     deliver({{WM_KEYDOWN, 0x41, 0, 1, 0}});
     sim::advance(workerViewMaxAgeMs);
     deliver({{WM_KEYUP, 0x41, 0, 1, 0}});
-    EXPECT_EQ(sim::posts(), (std::vector<std::string>{"post-failed 0x10 WM_KEYDOWN w=0x41 l=0x0",
+    EXPECT_EQ(sim::posts(), (std::vector<std::string>{"post-failed 0x20 WM_KEYDOWN w=0x41 l=0x0",
                                                       "post 0x30 WM_KEYDOWN w=0x41 l=0x0",
                                                       "post 0x30 WM_KEYUP w=0x41 l=0x0"}));
 }
@@ -191,15 +196,37 @@ TEST_F(Delivery, BackToBackRecordsShareOneLookAtTheDesktop) {
     carryOutSendRequest({WM_KEYDOWN, 0x43, 0, 1, -1}, view);
     carryOutSendRequest({WM_KEYDOWN, 0x44, 0, 1, 0}, view);
     EXPECT_EQ(sim::posts(), (std::vector<std::string>{
-                                "post 0x10 WM_KEYDOWN w=0x41 l=0x0", "post 0x30 WM_KEYDOWN w=0x41 l=0x0",
-                                "post 0x10 WM_KEYDOWN w=0x41 l=0x0", "post 0x30 WM_KEYDOWN w=0x41 l=0x0",
-                                "post 0x10 WM_KEYDOWN w=0x41 l=0x0", "post 0x30 WM_KEYDOWN w=0x41 l=0x0",
+                                "post 0x20 WM_KEYDOWN w=0x41 l=0x0", "post 0x30 WM_KEYDOWN w=0x41 l=0x0",
+                                "post 0x20 WM_KEYDOWN w=0x41 l=0x0", "post 0x30 WM_KEYDOWN w=0x41 l=0x0",
+                                "post 0x20 WM_KEYDOWN w=0x41 l=0x0", "post 0x30 WM_KEYDOWN w=0x41 l=0x0",
                                 "post 0x50 WM_KEYDOWN w=0x41 l=0x0",  // 10 ms later: seen
-                                "post 0x10 WM_KEYDOWN w=0x42 l=0x0", "post 0x30 WM_KEYDOWN w=0x42 l=0x0",
-                                "post 0x10 WM_KEYDOWN w=0x43 l=0x0", "post 0x30 WM_KEYDOWN w=0x43 l=0x0",
-                                "post 0x10 WM_KEYDOWN w=0x44 l=0x0", "post 0x30 WM_KEYDOWN w=0x44 l=0x0",
+                                "post 0x20 WM_KEYDOWN w=0x42 l=0x0", "post 0x30 WM_KEYDOWN w=0x42 l=0x0",
+                                "post 0x20 WM_KEYDOWN w=0x43 l=0x0", "post 0x30 WM_KEYDOWN w=0x43 l=0x0",
+                                "post 0x20 WM_KEYDOWN w=0x44 l=0x0", "post 0x30 WM_KEYDOWN w=0x44 l=0x0",
                                 "post 0x50 WM_KEYDOWN w=0x44 l=0x0",  // after the Alt-Tab pauses: seen
                             }));
+}
+
+// The worker's own loop body, on a thread of the test: with no time passing,
+// a record taken from a backlog would still share the earlier look, but one
+// that finds the worker waiting looks at the desktop again.
+TEST_F(Delivery, ARecordThatFindsTheWorkerIdleSeesTheDesktopOfItsOwnMoment) {
+    WorkerView view;
+    pushSendRequest(toMinions(WM_KEYDOWN, 'A', 0, timing::atOnce));
+    serveNextSendRequest(view);
+    sim::removeWindow(desk::minionB);
+    sim::addWindow(0x50, "GxWindowClass", {});
+
+    std::thread worker([&view] { serveNextSendRequest(view); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (sendQueueWaiters() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    pushSendRequest(toMinions(WM_KEYUP, 'A', 0, timing::atOnce));
+    worker.join();
+    EXPECT_EQ(sim::posts(), (std::vector<std::string>{"post 0x20 WM_KEYDOWN w=0x41 l=0x0",
+                                                      "post 0x30 WM_KEYDOWN w=0x41 l=0x0",
+                                                      "post 0x20 WM_KEYUP w=0x41 l=0x0",
+                                                      "post 0x50 WM_KEYUP w=0x41 l=0x0"}));
 }
 
 TEST_F(Delivery, KeyTapIsTwoRecordsAndTapOnMinionsPostsAtOnce) {
@@ -210,9 +237,9 @@ TEST_F(Delivery, KeyTapIsTwoRecordsAndTapOnMinionsPostsAtOnce) {
     tapKeyOnMinions(VK_F8);
     postToAllGameWindows(WM_KEYDOWN, VK_F9, 0);
     EXPECT_EQ(sim::traceText(),
-              "t=0 post 0x10 WM_KEYDOWN w=0x77 l=0x0\n"
+              "t=0 post 0x20 WM_KEYDOWN w=0x77 l=0x0\n"
               "t=0 post 0x30 WM_KEYDOWN w=0x77 l=0x0\n"
-              "t=0 post 0x10 WM_KEYUP w=0x77 l=0x0\n"
+              "t=0 post 0x20 WM_KEYUP w=0x77 l=0x0\n"
               "t=0 post 0x30 WM_KEYUP w=0x77 l=0x0\n"
               "t=0 post 0x10 WM_KEYDOWN w=0x78 l=0x0\n"
               "t=0 post 0x20 WM_KEYDOWN w=0x78 l=0x0\n"

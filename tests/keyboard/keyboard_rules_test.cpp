@@ -23,12 +23,12 @@ protected:
         storePauseKey(parseKeyList("ENTER").keys.at(0));
         configure(true, true, "");
     }
-    static void configure(bool blackListMode, bool emitFollow, const char* list) {
+    static void configure(bool blackListMode, bool emitFollow, const char* list, const char* forwardKey = "W") {
         FeatureSwitches switches;
         switches.blackListMode = blackListMode;
         switches.emitFollow = emitFollow;
         ProgramOptions options;
-        options.forwardKey = {'W'};
+        options.forwardKey = parseKeyList(forwardKey).keys.at(0);
         storeSwitchesAndOptions(switches, options);
         storeKeyList(parseKeyList(list).keys);
     }
@@ -149,6 +149,34 @@ TEST_F(KeyboardRules, ForwardKeySendsTheFollowMacroOncePerPress) {
     std::vector<std::string> followTwice = followOnce;
     followTwice.insert(followTwice.end(), followOnce.begin(), followOnce.end());
     EXPECT_EQ(sim::posts(), followTwice);
+}
+
+// The forward key matches as any key specification does: its modifiers held
+// exactly, or whatever is held with "whatever"; otherwise W is an ordinary key.
+TEST_F(KeyboardRules, ForwardKeyWithModifiersFollowsOnlyWhenTheyMatch) {
+    struct Case {
+        const char* forwardKey;
+        std::vector<int> held;
+        bool follows;
+    };
+    const Case cases[] = {
+        {"shift W", {VK_LSHIFT}, true},         {"shift W", {VK_RSHIFT}, true},
+        {"shift W", {}, false},                 {"shift W", {VK_LSHIFT, VK_LCONTROL}, false},
+        {"whatever W", {}, true},               {"whatever W", {VK_RCONTROL, VK_LMENU}, true},
+        {"W", {VK_LSHIFT}, false},              {"control alt W", {VK_LCONTROL, VK_RMENU}, true},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        state = KeyboardState{};
+        configure(true, true, "", c.forwardKey);
+        for (int key : c.held) holdKey(key);
+        down('W');
+        const std::string row = std::string(c.forwardKey) + " with " + std::to_string(c.held.size()) + " held";
+        EXPECT_EQ(sim::posts().size(), c.follows ? postsPerFollow : 0u) << row;
+        const Records ordinaryKey = {{WM_KEYDOWN, 'W', 0, 1, -1}};
+        EXPECT_EQ(takeQueued(), c.follows ? Records{} : ordinaryKey) << row;
+        EXPECT_EQ(state.followLatched, c.follows) << row;
+    }
 }
 
 TEST_F(KeyboardRules, UnblockedForwardKeyRepeatsAreBroadcast) {

@@ -130,6 +130,43 @@ TEST(KeyParser, SplitsAtCommasAndLineFeeds) {
     }
 }
 
-TEST(KeyParser, NameTableHoldsSixtyNineNames) { EXPECT_EQ(keyNameCount(), 69); }
+// The whole vocabulary, name by name, written down from the virtual-key codes
+// rather than from the table under test: a name missing, misspelt or mapped to
+// a neighbouring code shows here, and so does one name too many.
+TEST(KeyParser, EveryNameOfTheTableAndNoOther) {
+    struct Name {
+        const char* name;
+        std::int32_t code;
+    };
+    const Name names[] = {
+        {"ENTER", 0x0D},     {"TAB", 0x09},          {"SPACE", 0x20},        {"BACK", 0x08},
+        {"BACKSPACE", 0x08}, {"ESCAPE", 0x1B},       {"UP", 0x26},           {"DOWN", 0x28},
+        {"LEFT", 0x25},      {"RIGHT", 0x27},        {"/", 0xBF},            {"SLASH", 0xBF},
+        {"~", 0xC0},         {"`", 0xC0},            {"TILDA", 0xC0},        {"[", 0xDB},
+        {"\\", 0xDC},       {"|", 0xDC},            {"]", 0xDD},            {";", 0xBA},
+        {"COMMA", 0xBC},     {".", 0xBE},            {"PERIOD", 0xBE},       {"-", 0xBD},
+        {"=", 0xBB},         {"\"", 0xDE},           {"'", 0xDE},            {"INSERT", 0x2D},
+        {"DELETE", 0x2E},    {"HOME", 0x24},         {"END", 0x23},          {"PAGEUP", 0x21},
+        {"PGUP", 0x21},      {"PAGEDOWN", 0x22},     {"PGDN", 0x22},         {"LALT", 0xA4},
+        {"LEFTALT", 0xA4},   {"RALT", 0xA5},         {"RIGHTALT", 0xA5},     {"LCONTROL", 0xA2},
+        {"LEFTCONTROL", 0xA2}, {"RCONTROL", 0xA3},   {"RIGHTCONTROL", 0xA3}, {"LSHIFT", 0xA0},
+        {"LEFTSHIFT", 0xA0}, {"RSHIFT", 0xA1},       {"RIGHTSHIFT", 0xA1},   {"NUMLOCK", 0x90},
+        {"SCROLLLOCK", 0x91}, {"SCROLL", 0x91},      {"SCRLK", 0x91},        {"PAUSE", 0x13},
+        {"CAPSLOCK", 0x14},  {"MOUSE3", 4},          {"MB3", 4},             {"MOUSEBUTTON3", 4},
+        {"MBUTTON3", 4},     {"MOUSE4", 5},          {"MB4", 5},             {"MOUSEBUTTON4", 5},
+        {"MBUTTON4", 5},     {"MOUSE5", 6},          {"MB5", 6},             {"MOUSEBUTTON5", 6},
+        {"MBUTTON5", 6},     {"MOUSEWHEEL", 7},      {"MWHEEL", 7},          {"MOUSEMOVE", 11},
+        {"MMOVE", 11},
+    };
+    static_assert(std::size(names) == 69);
+    for (const Name& n : names) {
+        EXPECT_EQ(lookUpKeyName(n.name), n.code) << n.name;
+        // Typed in lower case, through the parser, as the user writes it.
+        EXPECT_EQ(parseKeyList(QString::fromLatin1(n.name).toLower()).keys, (KeySpecList{{n.code}})) << n.name;
+    }
+    EXPECT_EQ(keyNameCount(), 69) << "a name beyond the table";
+    for (const char* notAName : {"enter", "RETURN", "ESC", "MOUSE6", "MOUSE1", "CTRL", "PGUP "})
+        EXPECT_EQ(lookUpKeyName(notAName), 0) << notAName;
+}
 
 }  // namespace
