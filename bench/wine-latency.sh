@@ -3,45 +3,41 @@
 #
 # Key-to-minion latency with real Win32 calls: cross-builds herdcaller.exe,
 # the minimal broadcaster as an .exe, the test game window and the injectors
-# (tools/build-windows.sh), starts one headless Wine session, and runs
-# bench/wine/latency_run.py, which types the same 2,000 keystrokes into the
-# main game window for each program in turn. Prints median, p99 and max per
-# program and their ratio; the raw latencies and the plot go to
-# out/wine-latency/. A benchmark: it judges no time.
+# (tools/build-windows.sh; default build folder build-winlat/), starts one
+# headless Wine session, and runs bench/wine/latency_run.py, which types the
+# same 2,000 keystrokes into the main game window for each program in turn.
+# Prints median, p99 and max per program and their ratio; the raw latencies
+# and the plot go to out/wine-latency/. A benchmark: it judges no time.
 #
 # Environment: HERDCALLER_WINLAT_KEYSTROKES (2000), HERDCALLER_WINLAT_GAP_US
 # (2000, between one key event and the next), HERDCALLER_WINLAT_OUT
 # (out/wine-latency).
-set -uo pipefail
-
-readonly REPO_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${1:-$REPO_DIR/build-winlat}"
-results="${HERDCALLER_WINLAT_OUT:-$REPO_DIR/out/wine-latency}"
-
+set -euo pipefail
 # shellcheck source=../tools/wine-session.sh
-source "$REPO_DIR/tools/wine-session.sh"
-wine_session_install_packages || exit 1
-if ! command -v gnuplot >/dev/null; then
-    as_root=()
-    [[ $(id -u) -eq 0 ]] || as_root=(sudo)
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends gnuplot-nox >&2 ||
-        exit 1
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/../tools/wine-session.sh"
 
+build="${1:-$HC_REPO_DIR/build-winlat}"
+results="${HERDCALLER_WINLAT_OUT:-$HC_OUT/wine-latency}"
+
+hc_require wine plot
+
+build_log="${TMPDIR:-/tmp}/wine-latency-build.log"
 HERDCALLER_BUILD_TARGETS="herdcaller e2e_test_game e2e_input_helper bench_baseline_broadcaster bench_key_burst" \
-    "$REPO_DIR/tools/build-windows.sh" "$build" -DHERDCALLER_BUILD_TESTS=ON -DHERDCALLER_BUILD_BENCH=ON \
-    >"${TMPDIR:-/tmp}/wine-latency-build.log" 2>&1 ||
-    { tail -n 30 "${TMPDIR:-/tmp}/wine-latency-build.log" >&2; echo "wine-latency: the build failed" >&2; exit 1; }
+    "$HC_REPO_DIR/tools/build-windows.sh" "$build" -DHERDCALLER_BUILD_TESTS=ON -DHERDCALLER_BUILD_BENCH=ON \
+    >"$build_log" 2>&1 || {
+    tail -n 30 "$build_log" >&2
+    hc_die "the build failed"
+}
 
 # The session is always our own, so that no other run's windows are on the
 # desktop while the clock runs.
 unset DISPLAY WINEPREFIX
-trap 'wine_session_stop' EXIT
+trap wine_session_stop EXIT
 trap 'exit 143' TERM INT
 wine_session_start || exit 1
 
 mkdir -p "$results"
-timeout --kill-after=10 600 python3 "$REPO_DIR/bench/wine/latency_run.py" \
+timeout --kill-after=10 600 python3 "$HC_REPO_DIR/bench/wine/latency_run.py" \
     --herdcaller "$build/src/app/herdcaller.exe" \
     --baseline "$build/bench/wine/bench_baseline_broadcaster.exe" \
     --game "$build/tests/e2e/e2e_test_game.exe" \
@@ -49,6 +45,6 @@ timeout --kill-after=10 600 python3 "$REPO_DIR/bench/wine/latency_run.py" \
     --burst "$build/bench/wine/bench_key_burst.exe" \
     --keystrokes "${HERDCALLER_WINLAT_KEYSTROKES:-2000}" \
     --gap-us "${HERDCALLER_WINLAT_GAP_US:-2000}" \
-    --work "$results/logs" --out "$results" || exit 1
+    --work "$results/logs" --out "$results"
 
-"$REPO_DIR/tools/plot-latency" --wine "$results" "$results/wine-latency.png"
+"$HC_REPO_DIR/tools/plot-latency" --wine "$results" "$results/wine-latency.png"

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# make-icon.sh
+#
 # Renders the program icon from its drawing, resources/icon/herdcaller.mvg
 # (ImageMagick's vector format), into
 #   resources/icon/herdcaller.png  256 x 256, the window icon of builds without
@@ -8,18 +10,14 @@
 # Both results are kept in the repository, so a build never needs ImageMagick;
 # run this again after changing the drawing.
 set -euo pipefail
-cd "$(dirname "$0")/../resources/icon"
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-if ! command -v convert >/dev/null; then
-  echo "make-icon: ImageMagick's convert is missing; installing imagemagick" >&2
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends imagemagick >/dev/null
-fi
+hc_require icon
+cd "$HC_REPO_DIR/resources/icon"
 
 # No time stamps in the files: the same drawing gives the same bytes.
+# shellcheck disable=SC2054 # the commas belong to ImageMagick's option
 strip=(-strip -define png:exclude-chunks=date,time)
 convert -background none mvg:herdcaller.mvg "${strip[@]}" PNG32:herdcaller.png
 convert herdcaller.png -define icon:auto-resize=256,128,64,48,32,24,16 herdcaller.ico
-echo "make-icon: wrote resources/icon/herdcaller.png and resources/icon/herdcaller.ico"
+hc_say "wrote resources/icon/herdcaller.png and resources/icon/herdcaller.ico"

@@ -11,57 +11,31 @@
 #      half an hour on two cores).
 # Set HERDCALLER_QT_FROM_SOURCE=1 to skip step 2.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 readonly QT_VERSION=5.15.8
 readonly QT_NAME="qt5-mingw64-${QT_VERSION}-static"
-readonly SCRIPT_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-readonly REPO_DIR="$(cd "$SCRIPT_DIR/.." && pwd)"
 readonly CACHE_DIR="${HERDCALLER_CACHE:-$HOME/.cache/herdcaller}"
 readonly PREFIX="$CACHE_DIR/$QT_NAME"
 readonly STAMP="$CACHE_DIR/$QT_NAME.stamp"
-readonly ARCHIVE_DIR="$REPO_DIR/../shared/toolchains"
+readonly ARCHIVE_DIR="$HC_REPO_DIR/../shared/toolchains"
 readonly ARCHIVE="$ARCHIVE_DIR/$QT_NAME.tar.xz"
-readonly JOBS="${HERDCALLER_JOBS:-2}"
-
-say() { echo "provide-qt-mingw: $*" >&2; }
-die() { say "error: $*"; exit 1; }
-
-as_root() {
-    if [[ $(id -u) -eq 0 ]]; then "$@"
-    elif command -v sudo >/dev/null; then sudo "$@"
-    else die "need root (or sudo) for: $*"
-    fi
-}
-
-# Installs the Debian packages that are missing; a no-op when all are there,
-# so the usual run needs neither root nor the network.
-ensure_packages() {
-    local missing=()
-    local package
-    for package in "$@"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
-    done
-    ((${#missing[@]} == 0)) && return 0
-    say "installing ${missing[*]}"
-    as_root apt-get update -qq >&2
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
-}
 
 have_cached_copy() {
     [[ -f "$STAMP" && -f "$PREFIX/lib/cmake/Qt5/Qt5Config.cmake" ]]
 }
 
 unpack_archive() {
-    say "checking $ARCHIVE"
+    hc_say "checking $ARCHIVE"
     (cd "$ARCHIVE_DIR" && grep " $QT_NAME.tar.xz\$" SHA256SUMS | sha256sum --check --status -) \
-        || die "$ARCHIVE does not match its SHA256SUMS"
-    ensure_packages xz-utils
+        || hc_die "$ARCHIVE does not match its SHA256SUMS"
+    hc_require windows
     local unpack_dir="$CACHE_DIR/.unpack.$$"
     rm -rf "$unpack_dir"
     mkdir -p "$unpack_dir"
-    say "unpacking into $PREFIX"
+    hc_say "unpacking into $PREFIX"
     tar -xJf "$ARCHIVE" -C "$unpack_dir"
-    [[ -f "$unpack_dir/qt5-mingw64/lib/cmake/Qt5/Qt5Config.cmake" ]] || die "the archive has no qt5-mingw64/lib/cmake/Qt5"
+    [[ -f "$unpack_dir/qt5-mingw64/lib/cmake/Qt5/Qt5Config.cmake" ]] || hc_die "the archive has no qt5-mingw64/lib/cmake/Qt5"
     rm -rf "$PREFIX"
     mv "$unpack_dir/qt5-mingw64" "$PREFIX"
     rm -rf "$unpack_dir"
@@ -87,17 +61,17 @@ EOF
     # folder under /root; the download is still checked against the signed
     # index either way.
     [[ $(id -u) -eq 0 ]] && apt_options+=(-o APT::Sandbox::User=root)
-    say "fetching the source package index"
+    hc_say "fetching the source package index"
     apt-get "${apt_options[@]}" -qq update >&2
-    say "downloading qtbase-opensource-src"
+    hc_say "downloading qtbase-opensource-src"
     (cd "$apt_dir/download" && apt-get "${apt_options[@]}" -qq source --download-only qtbase-opensource-src >&2)
     local dsc
-    dsc=$(ls "$apt_dir"/download/qtbase-opensource-src_"$QT_VERSION"*.dsc 2>/dev/null | sort -V | tail -n1)
-    [[ -n "$dsc" ]] || die "no qtbase-opensource-src $QT_VERSION source package was downloaded"
-    say "unpacking $(basename "$dsc")"
+    dsc="$(find "$apt_dir/download" -maxdepth 1 -name "qtbase-opensource-src_${QT_VERSION}*.dsc" | sort -V | tail -n1)"
+    [[ -n "$dsc" ]] || hc_die "no qtbase-opensource-src $QT_VERSION source package was downloaded"
+    hc_say "unpacking $(basename "$dsc")"
     rm -rf "$source_dir"
     dpkg-source -x "$dsc" "$source_dir" >&2
-    [[ -x "$source_dir/configure" ]] || die "unpacked source has no configure script"
+    [[ -x "$source_dir/configure" ]] || hc_die "unpacked source has no configure script"
 }
 
 # The compiler names configure derives from CROSS_COMPILE must be the posix
@@ -117,8 +91,7 @@ make_compiler_shims() {
 # Runs configure in the build folder. HERDCALLER_QT_CONFIGURE_ONLY=1 stops
 # after configure (to check the recipe without the long build).
 build_from_source() {
-    ensure_packages ca-certificates debian-archive-keyring dpkg-dev xz-utils build-essential perl python3 \
-        g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    hc_require qt-source
     local work_dir="$CACHE_DIR/qt-source-build"
     local source_dir="$work_dir/qtbase"
     local build_dir="$work_dir/build"
@@ -128,25 +101,25 @@ build_from_source() {
 
     rm -rf "$build_dir" "$PREFIX"
     mkdir -p "$build_dir"
-    say "configuring in $build_dir (log: $build_dir/configure.log)"
+    hc_say "configuring in $build_dir (log: $build_dir/configure.log)"
     # -no-feature-tabletevent: Debian's repacked source lacks the Wintab
     # header that the Windows platform plug-in's tablet support includes.
     (cd "$build_dir" && nice "$source_dir/configure" -xplatform win32-g++ -device-option CROSS_COMPILE=x86_64-w64-mingw32- \
         -prefix "$PREFIX" -static -static-runtime -release -opensource -confirm-license \
         -nomake examples -nomake tests -no-opengl -no-dbus -no-icu -no-openssl -no-sql-sqlite -no-sql-odbc \
         -qt-zlib -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz -qt-pcre -no-fontconfig -no-feature-tabletevent \
-        >"$build_dir/configure.log" 2>&1) || { tail -n 40 "$build_dir/configure.log" >&2; die "configure failed"; }
+        >"$build_dir/configure.log" 2>&1) || { tail -n 40 "$build_dir/configure.log" >&2; hc_die "configure failed"; }
     if [[ "${HERDCALLER_QT_CONFIGURE_ONLY:-0}" == 1 ]]; then
-        say "configured; stopping before the build as asked"
+        hc_say "configured; stopping before the build as asked"
         exit 0
     fi
-    say "building with -j$JOBS (about 30 minutes on two cores; log: $build_dir/build.log)"
-    (cd "$build_dir" && nice make -j"$JOBS" >"$build_dir/build.log" 2>&1) \
-        || { tail -n 40 "$build_dir/build.log" >&2; die "the Qt build failed"; }
+    hc_say "building with -j$HC_JOBS (about 30 minutes on two cores; log: $build_dir/build.log)"
+    (cd "$build_dir" && nice make -j"$HC_JOBS" >"$build_dir/build.log" 2>&1) \
+        || { tail -n 40 "$build_dir/build.log" >&2; hc_die "the Qt build failed"; }
     (cd "$build_dir" && make install >"$build_dir/install.log" 2>&1) \
-        || { tail -n 40 "$build_dir/install.log" >&2; die "installing Qt failed"; }
-    [[ -f "$PREFIX/lib/cmake/Qt5/Qt5Config.cmake" ]] || die "the installed Qt has no lib/cmake/Qt5"
-    echo "built from $(basename "$(ls "$work_dir"/apt/download/*.dsc | head -n1)")" >"$STAMP"
+        || { tail -n 40 "$build_dir/install.log" >&2; hc_die "installing Qt failed"; }
+    [[ -f "$PREFIX/lib/cmake/Qt5/Qt5Config.cmake" ]] || hc_die "the installed Qt has no lib/cmake/Qt5"
+    echo "built from $(basename "$(find "$work_dir/apt/download" -maxdepth 1 -name '*.dsc' | head -n1)")" >"$STAMP"
     rm -rf "$work_dir"
 }
 
@@ -156,13 +129,13 @@ main() {
     exec 9>"$CACHE_DIR/$QT_NAME.lock"
     flock 9
     if have_cached_copy; then
-        say "using the cached copy"
+        hc_say "using the cached copy"
     elif [[ "${HERDCALLER_QT_FROM_SOURCE:-0}" != 1 && -f "$ARCHIVE" ]]; then
         unpack_archive
     else
         build_from_source
     fi
-    have_cached_copy || die "no usable Qt at $PREFIX"
+    have_cached_copy || hc_die "no usable Qt at $PREFIX"
     echo "$PREFIX"
 }
 

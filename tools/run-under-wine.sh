@@ -11,20 +11,18 @@
 # and keep whoever reads it (CTest, for one) waiting until the session ends.
 #
 # HERDCALLER_WINE_TIMEOUT (seconds, default 300) bounds the program's run.
-set -uo pipefail
+set -euo pipefail
+# shellcheck source=wine-session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/wine-session.sh"
 
 if (($# < 1)); then
     echo "usage: $0 <program.exe> [arguments...]" >&2
     exit 2
 fi
 
-readonly SCRIPT_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-# shellcheck source=wine-session.sh
-source "$SCRIPT_DIR/wine-session.sh"
-
 program="$1"
 shift
-[[ -f "$program" ]] || { echo "run-under-wine: no such program: $program" >&2; exit 2; }
+[[ -f "$program" ]] || { hc_say "no such program: $program"; exit 2; }
 program="$(cd "$(dirname "$program")" && pwd)/$(basename "$program")"
 
 own_session=0
@@ -32,6 +30,7 @@ capture_dir=""
 cleanup() {
     [[ -n "$capture_dir" ]] && rm -rf "$capture_dir"
     ((own_session)) && wine_session_stop
+    return 0
 }
 trap cleanup EXIT
 trap 'exit 143' TERM INT
@@ -47,10 +46,11 @@ fi
 export WINEQT_FORCE_STDERR_LOGGING=1
 
 capture_dir="$(mktemp -d "${TMPDIR:-/tmp}/herdcaller-run.XXXXXX")" || exit 125
-timeout --kill-after=10 "${HERDCALLER_WINE_TIMEOUT:-300}" \
-    wine "$program" "$@" </dev/null >"$capture_dir/stdout" 2>"$capture_dir/stderr"
-status=$?
+limit="${HERDCALLER_WINE_TIMEOUT:-300}"
+status=0
+timeout --kill-after=10 "$limit" \
+    wine "$program" "$@" </dev/null >"$capture_dir/stdout" 2>"$capture_dir/stderr" || status=$?
 cat "$capture_dir/stdout"
 cat "$capture_dir/stderr" >&2
-((status == 124)) && echo "run-under-wine: $(basename "$program") did not finish within ${HERDCALLER_WINE_TIMEOUT:-300} s" >&2
+((status == 124)) && hc_say "$(basename "$program") did not finish within $limit s"
 exit "$status"

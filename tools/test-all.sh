@@ -1,65 +1,81 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the fuzzer, the ThreadSanitizer build, the
-# Windows build under Wine, a short run of the benchmarks, and last the native
-# unit and window tests, whose CTest summary closes the output.
-# Build folders go under out/ (override with HERDCALLER_OUT).
-set -uo pipefail
-cd "$(dirname "$0")/.."
-root=$(pwd)
-out=${HERDCALLER_OUT:-$root/out}
-jobs=${HERDCALLER_JOBS:-$(nproc)}
-fuzz_seconds=${HERDCALLER_FUZZ_SECONDS:-60}
+# test-all.sh
+#
+# Builds and runs every test: the scripts' own checks, the fuzzer, the
+# ThreadSanitizer build, the Windows build under Wine, a short run of the
+# benchmarks, and last the native unit and window tests, whose CTest summary
+# closes the output. Installs the Debian packages it needs first. Build folders go under out/ (HERDCALLER_OUT).
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+cd "$HC_REPO_DIR"
+
+out="$HC_OUT"
+jobs="${HERDCALLER_JOBS:-$(nproc)}"
+fuzz_seconds="${HERDCALLER_FUZZ_SECONDS:-60}"
 werror=-DHERDCALLER_WERROR=ON
 
-tools/install-deps.sh all || exit 1
+tools/install-deps.sh all lint
 
 mkdir -p "$out"
 failed=()
-stage() { echo; echo "=== $* ==="; }
+stage() {
+    echo
+    echo "=== $* ==="
+}
+
+stage "the scripts: syntax, shellcheck, tools/tests"
+tools/tests/run.sh || failed+=("scripts")
 
 stage "native build"
-cmake -S . -B "$out/native" -DCMAKE_BUILD_TYPE=RelWithDebInfo $werror -DHERDCALLER_BUILD_BENCH=ON >"$out/native-configure.log" 2>&1 \
-  || { cat "$out/native-configure.log"; exit 1; }
-cmake --build "$out/native" -j"$jobs" || exit 1
+cmake -S . -B "$HC_NATIVE_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" -DHERDCALLER_BUILD_BENCH=ON \
+    >"$out/native-configure.log" 2>&1 || {
+    cat "$out/native-configure.log"
+    exit 1
+}
+cmake --build "$HC_NATIVE_BUILD" -j"$jobs"
 
 stage "fuzzing the key-list parser for ${fuzz_seconds}s"
 if CC=clang CXX=clang++ cmake -S . -B "$out/fuzz" -DHERDCALLER_BUILD_FUZZ=ON -DHERDCALLER_BUILD_UI=OFF \
-     -DHERDCALLER_BUILD_TESTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null \
-   && cmake --build "$out/fuzz" -j"$jobs" --target key_parser_fuzz >/dev/null; then
-  mkdir -p "$out/fuzz/corpus"
-  "$out/fuzz/tests/fuzz/key_parser_fuzz" -max_total_time="$fuzz_seconds" -max_len=256 -print_final_stats=1 \
-    "$out/fuzz/corpus" tests/fuzz/corpus >"$out/fuzz/fuzz.log" 2>&1 \
-    || { tail -40 "$out/fuzz/fuzz.log"; failed+=("fuzz"); }
-  grep -E '^stat::number_of_executed_units|^Done' "$out/fuzz/fuzz.log"
+    -DHERDCALLER_BUILD_TESTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
+    cmake --build "$out/fuzz" -j"$jobs" --target key_parser_fuzz >/dev/null; then
+    mkdir -p "$out/fuzz/corpus"
+    "$out/fuzz/tests/fuzz/key_parser_fuzz" -max_total_time="$fuzz_seconds" -max_len=256 -print_final_stats=1 \
+        "$out/fuzz/corpus" tests/fuzz/corpus >"$out/fuzz/fuzz.log" 2>&1 || {
+        tail -40 "$out/fuzz/fuzz.log"
+        failed+=("fuzz")
+    }
+    grep -E '^stat::number_of_executed_units|^Done' "$out/fuzz/fuzz.log" || true
 else
-  failed+=("fuzz build")
+    failed+=("fuzz build")
 fi
 
 stage "ThreadSanitizer"
-if cmake -S . -B "$out/tsan" -DHERDCALLER_BUILD_UI=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo $werror \
-     -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" >/dev/null \
-   && cmake --build "$out/tsan" -j"$jobs" >/dev/null; then
-  (cd "$out/tsan" && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest -j"$jobs" --output-on-failure | tail -4) \
-    || failed+=("tsan")
+if cmake -S . -B "$out/tsan" -DHERDCALLER_BUILD_UI=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" \
+    -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" >/dev/null &&
+    cmake --build "$out/tsan" -j"$jobs" >/dev/null; then
+    (cd "$out/tsan" && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ctest -j"$jobs" --output-on-failure |
+        tail -4) || failed+=("tsan")
 else
-  failed+=("tsan build")
+    failed+=("tsan build")
 fi
 
-if [ -x tools/test-windows.sh ]; then
-  stage "Windows build under Wine"
-  HERDCALLER_OUT="$out" tools/test-windows.sh || failed+=("windows")
-fi
+stage "Windows build under Wine"
+HERDCALLER_OUT="$out" tools/test-windows.sh || failed+=("windows")
 
 stage "benchmarks (a short run; times are not judged)"
-for bench in "$out"/native/bench/*_bench; do
-  [ -x "$bench" ] || continue
-  "$bench" --benchmark_min_time=0.01 >"$bench.log" 2>&1 || { cat "$bench.log"; failed+=("$(basename "$bench")"); }
-  echo "$(basename "$bench"): ok"
+for bench in "$HC_NATIVE_BUILD"/bench/*_bench; do
+    [[ -x "$bench" ]] || continue
+    if "$bench" --benchmark_min_time=0.01 >"$bench.log" 2>&1; then
+        echo "$(basename "$bench"): ok"
+    else
+        cat "$bench.log"
+        failed+=("$(basename "$bench")")
+    fi
 done
 
-[ ${#failed[@]} -eq 0 ] || echo "Failed stages: ${failed[*]}"
+((${#failed[@]} == 0)) || echo "Failed stages: ${failed[*]}"
 
 stage "native unit and window tests"
-(cd "$out/native" && QT_QPA_PLATFORM=offscreen ctest -j"$jobs" --output-on-failure --timeout 120)
-native=$?
-[ ${#failed[@]} -eq 0 ] && [ $native -eq 0 ]
+native=0
+(cd "$HC_NATIVE_BUILD" && QT_QPA_PLATFORM=offscreen ctest -j"$jobs" --output-on-failure --timeout 120) || native=$?
+((${#failed[@]} == 0 && native == 0))

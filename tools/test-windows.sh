@@ -4,21 +4,18 @@
 # Builds the Windows cross build (tools/build-windows.sh, same arguments) and
 # runs its CTest tests inside one headless Wine session that this script
 # starts and stops. Exits with CTest's status; CTest's summary ends the output.
-set -uo pipefail
-
-readonly REPO_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+set -euo pipefail
 # shellcheck source=wine-session.sh
-source "$REPO_DIR/tools/wine-session.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/wine-session.sh"
 
-build_dir="${HERDCALLER_OUT:+$HERDCALLER_OUT/windows}"
-build_dir="${build_dir:-$REPO_DIR/build-mingw}"
+build_dir="$HC_WINDOWS_BUILD"
 if (($# > 0)) && [[ "$1" != -* ]]; then
     build_dir="$1"
     shift
 fi
 
-"$REPO_DIR/tools/build-windows.sh" "$build_dir" "$@" || exit 1
-wine_session_install_packages || exit 1
+"$HC_REPO_DIR/tools/build-windows.sh" "$build_dir" "$@"
+wine_session_install_packages
 
 wine_session_start || exit 1
 trap wine_session_stop EXIT
@@ -30,4 +27,5 @@ trap 'exit 130' INT TERM
 export HERDCALLER_WINE_TIMEOUT="${HERDCALLER_WINE_TIMEOUT:-120}"
 
 # One test at a time: they share the desktop, its cursor and its input.
-(cd "$build_dir" && ctest --output-on-failure --timeout $((HERDCALLER_WINE_TIMEOUT + 30)))
+cd "$build_dir"
+ctest --output-on-failure --timeout $((HERDCALLER_WINE_TIMEOUT + 30))
