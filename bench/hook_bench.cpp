@@ -9,11 +9,15 @@
 //   x_baseline              p50_ns / base_p50_ns
 //   allocs_per_event        heap allocations on the hook thread (goal 0)
 //   records_per_event       records our hook queued for the worker
+//   keystate_reads_per_event  key-state reads (GetKeyState) of our event:
+//                           under Wine each is a round trip to the wine server
 // FollowKeyDown is the one key event that posts from the hook thread (the
 // follow key goes out at once, not through the queue), so it walks the window
 // list twice. The "_Delivered" cases add the worker's step
 // (deliverQueuedRequests) to ours on the same thread: the whole work per
 // event, hook and delivery, against a baseline that posts from the hook.
+// The "List" cases replace the default black list by a long one: the hook's
+// cost must not grow with the list the player typed.
 // The "CPU" column covers the whole loop (both contenders and the untimed
 // set-up between events); read "Time".
 #include "baseline/baseline_broadcaster.h"
@@ -25,10 +29,12 @@
 #include "support/bench_scene.h"
 #include "support/event_timing.h"
 #include "support/fast_desktop.h"
+#include "settings/broadcast_settings.h"
 
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 using namespace platform;
 
@@ -38,6 +44,7 @@ constexpr std::uint32_t keyUpFlag = 0x80;
 constexpr std::uint32_t digitOne = 0x31;   // on no default list: passes the whole black list
 constexpr std::uint32_t letterH = 0x48;    // the black list's last entry: scanned to the end, blocked
 constexpr std::uint32_t letterW = 0x57;    // the forward key: its press posts the follow key at once
+constexpr std::uint32_t letterQ = 0x51;
 
 std::intptr_t fireKey(HookProc hook, std::uint32_t message, std::uint32_t vk) {
     KeyboardEvent event{vk, 0, message == WM_KEYUP ? keyUpFlag : 0, 0, 0};
@@ -59,6 +66,8 @@ struct HookCase {
     void (*baseline)(std::uint64_t i);
     // Ours includes the delivery of what the hook queued.
     bool delivered = false;
+    // Untimed, after the first-start settings: the list and keys of the case.
+    void (*setUp)() = nullptr;
 };
 
 void nothing(std::uint64_t) {}
@@ -94,6 +103,39 @@ void mouseMoveOursDelivered(std::uint64_t i) {
     deliverQueuedRequests();
 }
 
+void letterQKeyDownOurs(std::uint64_t) { fireKey(keyboardHookProc, WM_KEYDOWN, letterQ); }
+
+// Entries over the letters, digits and F1 to F12, each with one of the seven
+// non-empty sets of alt, shift and control: "1" without a modifier passes, but
+// only after its entries' modifiers have been looked at.
+KeySpecList mixedList(std::size_t entries) {
+    std::vector<std::int32_t> codes;
+    for (std::int32_t c = 'A'; c <= 'Z'; ++c) codes.push_back(c);
+    for (std::int32_t c = '0'; c <= '9'; ++c) codes.push_back(c);
+    for (std::int32_t c = 0x70; c <= 0x7B; ++c) codes.push_back(c);
+    KeySpecList list;
+    for (std::size_t i = 0; i < entries; ++i) {
+        KeySpec spec{codes[i % codes.size()]};
+        const auto combination = static_cast<std::uint8_t>(1 + (i / codes.size()) % 7);
+        for (ModifierCode m = 0; m < modifierCodeCount; ++m)
+            if (combination & (1u << m)) spec.modifiers.insert(m);
+        list.push_back(spec);
+    }
+    return list;
+}
+void storeMixedList1000() { storeKeyList(mixedList(1000)); }
+void storeMixedList10000() { storeKeyList(mixedList(10000)); }
+// 10,000 copies of "shift Q": every entry carries the event's key and asks for
+// the modifiers. Q alone passes only when no entry matches; shift Q is blocked.
+void storeShiftQList() {
+    storeKeyList(KeySpecList(10000, KeySpec{static_cast<std::int32_t>(letterQ), {modifierShift}}));
+}
+void storeShiftQListAndHoldShift() {
+    storeShiftQList();
+    fast_desktop::setKeyDown(VK_SHIFT, true);
+    fast_desktop::setKeyDown(VK_LSHIFT, true);
+}
+
 const HookCase hookCases[] = {
     {"KeyDown_InGame", true, nothing, keyDownOurs, keyDownBaseline},
     {"KeyUp_InGame", true, keyDownOurs, keyUpOurs, keyUpBaseline},
@@ -105,6 +147,11 @@ const HookCase hookCases[] = {
     {"MouseMove_OutsideGame", false, nothing, mouseMoveOurs, mouseMoveBaseline},
     {"KeyDown_Delivered", true, nothing, keyDownOursDelivered, keyDownBaseline, true},
     {"MouseMove_Delivered", true, nothing, mouseMoveOursDelivered, mouseMoveBaseline, true},
+    {"KeyDown_List1000", true, nothing, keyDownOurs, keyDownBaseline, false, storeMixedList1000},
+    {"KeyDown_List10000", true, nothing, keyDownOurs, keyDownBaseline, false, storeMixedList10000},
+    {"QKeyDown_List10000ShiftQ", true, nothing, letterQKeyDownOurs, keyDownBaseline, false, storeShiftQList},
+    {"ShiftQKeyDown_List10000ShiftQ", true, nothing, letterQKeyDownOurs, keyDownBaseline, false,
+     storeShiftQListAndHoldShift},
 };
 
 // The ring holds this many records after set-up; draining every
@@ -116,6 +163,7 @@ constexpr std::size_t maxSamples = std::size_t{1} << 22;
 void runHookCase(benchmark::State& state, const HookCase& c) {
     const BenchScene scene = makeDesktop(static_cast<std::size_t>(state.range(0)));
     storeDefaultSettings();
+    if (c.setUp) c.setUp();
     beginBroadcast();  // a fresh running state: nothing held, no stamps
     fast_desktop::setForeground(c.gameInFront ? scene.mainWindow : scene.otherWindow);
     growSendQueue(ringCapacity);
@@ -134,6 +182,7 @@ void runHookCase(benchmark::State& state, const HookCase& c) {
     EventSamples ours(capacity);
     EventSamples baseline(capacity);
     std::uint64_t records = 0;
+    std::uint64_t keyStateReads = 0;
     std::uint64_t i = 0;
     const std::uint64_t allocationsBefore = allocationsOnThisThread();
 
@@ -143,9 +192,11 @@ void runHookCase(benchmark::State& state, const HookCase& c) {
             c.prepare(i);
             drainSendQueue();  // the set-up event's, which are not the timed event's
         }
+        const std::uint64_t readsBefore = fast_desktop::keyStateReads();
         const auto ourStart = BenchClock::now();
         c.ours(i);
         const auto ourEnd = BenchClock::now();
+        keyStateReads += fast_desktop::keyStateReads() - readsBefore;
         c.baseline(i);
         const auto baselineEnd = BenchClock::now();
 
@@ -166,6 +217,7 @@ void runHookCase(benchmark::State& state, const HookCase& c) {
     state.counters["base_p50_ns"] = baselineMedian;
     state.counters["x_baseline"] = baselineMedian > 0 ? ourMedian / baselineMedian : 0;
     state.counters["allocs_per_event"] = events > 0 ? static_cast<double>(allocations) / events : 0;
+    state.counters["keystate_reads_per_event"] = events > 0 ? static_cast<double>(keyStateReads) / events : 0;
     state.counters["records_per_event"] = c.delivered || events == 0 ? 0 : static_cast<double>(records) / events;
 }
 
@@ -178,8 +230,9 @@ int main(int argc, char** argv) {
         auto* b = benchmark::RegisterBenchmark((std::string("hook/") + c.name).c_str(), runHookCase, c);
         b->ArgName("windows")->UseManualTime();
         // Our hook never walks the window list; the baseline's cost grows with it.
+        // The long lists are measured against the default list's 5 windows.
         if (c.gameInFront) b->Arg(5);
-        b->Arg(100);
+        if (!c.setUp) b->Arg(100);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

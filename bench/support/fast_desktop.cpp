@@ -29,6 +29,7 @@ struct Desktop {
 
 Desktop desktop;
 std::atomic<std::uint64_t> posts{0};
+std::atomic<std::uint64_t> keyStateQueries{0};
 std::atomic<fast_desktop::PostObserver> postObserver{nullptr};
 
 const FastWindow* findWindow(platform::WindowId id) {
@@ -52,6 +53,7 @@ void reset() {
     desktop.tick = 0;
     desktop.cursor = {};
     posts.store(0);
+    keyStateQueries.store(0);
     postObserver.store(nullptr);
 }
 
@@ -70,6 +72,7 @@ void setKeyDown(int virtualKey, bool down) { desktop.keysDown[static_cast<std::u
 void setTick(std::uint32_t tick) { desktop.tick = tick; }
 void advanceTick(std::uint32_t milliseconds) { desktop.tick += milliseconds; }
 std::uint64_t postCount() { return posts.load(std::memory_order_relaxed); }
+std::uint64_t keyStateReads() { return keyStateQueries.load(std::memory_order_relaxed); }
 void setPostObserver(PostObserver observer) { postObserver.store(observer); }
 
 }  // namespace fast_desktop
@@ -125,6 +128,7 @@ Point cursorPos() { return desktop.cursor; }
 void setCursorPos(int x, int y) { desktop.cursor = {x, y}; }
 
 std::int16_t keyState(int virtualKey) {
+    keyStateQueries.fetch_add(1, std::memory_order_relaxed);
     if (virtualKey < 0 || virtualKey > 255) return 0;
     return desktop.keysDown[static_cast<std::size_t>(virtualKey)] ? static_cast<std::int16_t>(-128) : 0;
 }

@@ -31,6 +31,8 @@ void setTick(std::uint32_t tick);
 void advanceTick(std::uint32_t milliseconds);
 
 std::uint64_t postCount();
+// How many times the key state (GetKeyState) was read since the reset.
+std::uint64_t keyStateReads();
 // Called on the posting thread for every post, after it is counted.
 using PostObserver = void (*)(WindowId window, std::uint32_t message, std::uint64_t wParam, std::uint64_t lParam);
 void setPostObserver(PostObserver observer);
