@@ -15,6 +15,7 @@
 #   hc_packages GROUP...    the Debian packages of the groups below
 #   hc_require GROUP...     installs those of them that are missing
 #   hc_as_root CMD...       runs a command as root (directly, or with sudo)
+#   hc_version              the program's version, from the file VERSION
 #   hc_start_xvfb DIR WxHxD a virtual X display; exports DISPLAY
 #   hc_stop_xvfb            ends it again (only the Xvfb this shell started)
 #   hc_poll SECONDS CMD...  waits until a command succeeds
@@ -106,6 +107,20 @@ hc_require() {
     hc_as_root apt-get update -qq >&2 || return 1
     hc_as_root env DEBIAN_FRONTEND=noninteractive \
         apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null || return 1
+}
+
+# --- the version -------------------------------------------------------------
+
+# The version as players see it ("2.4d"): the file VERSION, which CMake also
+# reads for the program and its Windows resources.
+hc_version() {
+    local version
+    version="$(tr -d ' \n' <"$HC_REPO_DIR/VERSION")" || return 1
+    if [[ ! "$version" =~ ^[0-9]+\.[0-9]+[a-z]?$ ]]; then
+        hc_say "VERSION holds '$version', not <major>.<minor>[letter]"
+        return 1
+    fi
+    echo "$version"
 }
 
 # --- waiting and virtual displays ----------------------------------------------

@@ -14,7 +14,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 cd "$HC_REPO_DIR"
 
 output="$(realpath -m "${1:-docs/main-window.png}")"
-title="Version 2.4d"
+title="Version $(hc_version)"
 
 hc_require screenshot
 

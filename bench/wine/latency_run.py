@@ -22,7 +22,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
-from scenarios import GameWindow, Run, ScenarioFailure, WM_KEYDOWN, WM_KEYUP  # noqa: E402
+from scenarios import TITLE, GameWindow, Run, ScenarioFailure, WM_KEYDOWN, WM_KEYUP  # noqa: E402
 
 # Keys that pass Herdcaller's default black list and are neither its pause
 # key (ENTER) nor its forward key (W).
@@ -30,7 +30,7 @@ KEYS = [ord(c) for c in "1234567890EFGQRSVXZ"]
 
 # The title of each program's window, found to close it afterwards.
 PROGRAMS = {
-    "herdcaller": "Version 2.4d",
+    "herdcaller": TITLE,
     "baseline": "Broadcast baseline",
 }
 

@@ -5,12 +5,13 @@
 
 #include <QString>
 
+// programVersion, generated from the file VERSION.
+#include "herdcaller_version.h"
+
 class QSettings;
 namespace Ui {
 class UI;
 }
-
-inline constexpr char programVersion[] = "2.4d";
 
 // The defaults of the four key fields on a first start.
 extern const QString defaultExcludedKeys;

@@ -39,7 +39,24 @@ VK_F8, VK_F12, VK_LSHIFT = 0x77, 0x7B, 0xA0
 INJECTED = 0x10 << 24  # SendInput's keys carry the injected flag
 KEY_UP = 0x80 << 24
 
-TITLE = "Version 2.4d"
+
+def read_version():
+    """The version from the repository's file VERSION, the one place it is written."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "VERSION")
+    with open(path, encoding="ascii") as file:
+        return file.read().strip()
+
+
+def numeric_version(version):
+    """The Windows resource's numbers for a version: 2.4d is 2.4.0.4 (the letter is the revision, a = 1)."""
+    numbers, letter = (version[:-1], version[-1]) if version[-1].isalpha() else (version, "")
+    major, minor = numbers.split(".")
+    revision = ord(letter) - ord("a") + 1 if letter else 0
+    return f"{int(major)}.{int(minor)}.0.{revision}"
+
+
+VERSION = read_version()
+TITLE = f"Version {VERSION}"
 REGISTRY_KEY = r"HKCU\Software\HerdCaller\OrganizationDefaults"
 DEFAULT_SETTINGS = {
     "emitAssist": "true", "emitAssistR": "true", "emitIWT": "true", "emitConfirm": "false",
@@ -352,7 +369,8 @@ def check_imports(run, desktop):
 def check_resources(run, desktop):
     output = run.helper("resources", run.args.herdcaller)
     lines = set(output.splitlines())
-    for expected in ("FileVersion 2.4d", "ProductVersion 2.4d", "icon100 yes"):
+    for expected in (f"FileVersion {VERSION}", f"ProductVersion {VERSION}", f"fixed {numeric_version(VERSION)}",
+                     "icon100 yes"):
         if expected not in lines:
             raise ScenarioFailure(f"the executable's resources lack '{expected}'; found:\n{output}")
 
@@ -523,7 +541,7 @@ def read_settings(run):
 
 def expect_settings(run, expected):
     values = read_settings(run)
-    wanted = dict(expected, lastVersion="2.4d")
+    wanted = dict(expected, lastVersion=VERSION)
     if values != wanted:
         differing = {key: (values.get(key), wanted.get(key)) for key in sorted(set(values) | set(wanted))
                      if values.get(key) != wanted.get(key)}
@@ -568,7 +586,7 @@ def g_close_and_settings(run, d):
 
 SCENARIOS = [
     ("imports: herdcaller.exe needs only Windows system DLLs", check_imports, False),
-    ("resources: version 2.4d and icon 100", check_resources, False),
+    (f"resources: version {VERSION} ({numeric_version(VERSION)}) and icon 100", check_resources, False),
     ("a. keys typed in the main reach each minion once (SendInput)", a_keys_sendinput, True),
     ("a. the same typed through XTest", a_keys_xtest, True),
     ("b. black-listed keys stay; the pause key stops and resumes", b_black_list_and_pause, True),
