@@ -2,6 +2,7 @@
 
 #include "delivery/delivery.h"
 #include "delivery/send_queue.h"
+#include "keys/key_list_index.h"
 #include "keys/key_matching.h"
 #include "platform/window_messages.h"
 
@@ -22,25 +23,30 @@ void releaseFollowLatch(std::uint32_t vk, const SettingsSnapshot& settings, Keyb
         state.followLatched = false;
 }
 
-bool isAltTab(std::uint32_t vk) { return vk == VK_TAB && isKeyDown(VK_MENU); }
+bool isAltTab(std::uint32_t vk, ModifierReading& modifiers) {
+    return vk == VK_TAB && isModifierHeld(modifiers, modifierAlt);
+}
 
 void processKeyDown(std::uint32_t message, const KeyboardEvent& event, const SettingsSnapshot& settings,
                     KeyboardState& state) {
     const std::uint32_t vk = event.vkCode;
     const auto code = static_cast<std::int32_t>(vk);
-    if (isAltTab(vk)) return;
-    if (keySpecMatches(code, settings.pauseKey)) {
+    // One reading for the Alt+Tab test, the pause key, the forward key and the
+    // list: the event costs at most three key-state reads.
+    ModifierReading modifiers;
+    if (isAltTab(vk, modifiers)) return;
+    if (keySpecMatches(code, settings.pauseKey, modifiers)) {
         // Every key-down toggles, auto-repeat included.
         state.broadcastPaused = !state.broadcastPaused;
         return;
     }
     if (state.broadcastPaused) return;
-    if (!state.followLatched && settings.switches.emitFollow && keySpecMatches(code, settings.options.forwardKey)) {
+    if (!state.followLatched && settings.switches.emitFollow && keySpecMatches(code, settings.options.forwardKey, modifiers)) {
         state.followLatched = true;
         tapKeyOnMinions(VK_F8);
         return;
     }
-    if (keyListBlocks(code, *settings.keyList, settings.switches.blackListMode)) return;
+    if (keyListBlocks(code, settings.keyList, settings.switches.blackListMode, modifiers)) return;
     markSentDown(state, vk);
     pushSendRequest(toMinions(message, vk, keyMessageLParam(event.flags), timing::paced));
 }

@@ -15,41 +15,43 @@ bool anyModifierKeyDown() {
     return false;
 }
 
-bool modifiersMatch(const KeySpec& spec) {
+bool isModifierHeld(ModifierReading& reading, ModifierCode modifier) {
+    // The generic codes, so the left and the right key count alike.
     static constexpr int genericKeys[modifierCodeCount] = {VK_MENU, VK_SHIFT, VK_CONTROL};
+    const auto bit = static_cast<std::uint8_t>(1u << modifier);
+    if ((reading.read & bit) == 0) {
+        reading.read |= bit;
+        if (isKeyDown(genericKeys[modifier])) reading.held |= bit;
+    }
+    return (reading.held & bit) != 0;
+}
+
+bool modifiersMatch(const KeySpec& spec, ModifierReading& reading) {
     for (ModifierCode code = 0; code < modifierCodeCount; ++code)
-        if (isKeyDown(genericKeys[code]) != spec.modifiers.contains(code)) return false;
+        if (isModifierHeld(reading, code) != spec.modifiers.contains(code)) return false;
     return true;
 }
 
-bool keySpecMatches(std::int32_t code, const KeySpec& spec) {
+bool keySpecMatches(std::int32_t code, const KeySpec& spec, ModifierReading& reading) {
     // Code 0 is "no key": a field that never parsed must not match anything.
-    return spec.keyCode != 0 && code == spec.keyCode && (spec.anyModifier || modifiersMatch(spec));
+    return spec.keyCode != 0 && code == spec.keyCode && (spec.anyModifier || modifiersMatch(spec, reading));
 }
 
-bool keyListMatches(const KeySpecList& list, std::int32_t code) {
-    for (const KeySpec& spec : list)
-        if (keySpecMatches(code, spec)) return true;
-    return false;
-}
-
-bool keyListBlocks(std::int32_t code, const KeySpecList& list, bool blackListMode) {
-    const bool matched = keyListMatches(list, code);
-    return blackListMode ? matched : !matched;
-}
-
-std::uint32_t buttonStateMask(std::uint64_t message, std::uint32_t mouseData, std::uint32_t extra) {
+std::uint32_t buttonStateMask(std::uint64_t message, std::uint32_t mouseData, std::uint32_t extra,
+                              ModifierReading& reading) {
     struct Flag {
         int virtualKey;
         std::uint32_t flag;
     };
-    static constexpr Flag flags[] = {
-        {VK_LBUTTON, MK_LBUTTON}, {VK_RBUTTON, MK_RBUTTON},   {VK_SHIFT, MK_SHIFT},       {VK_CONTROL, MK_CONTROL},
-        {VK_MBUTTON, MK_MBUTTON}, {VK_XBUTTON1, MK_XBUTTON1}, {VK_XBUTTON2, MK_XBUTTON2},
+    static constexpr Flag buttons[] = {
+        {VK_LBUTTON, MK_LBUTTON}, {VK_RBUTTON, MK_RBUTTON}, {VK_MBUTTON, MK_MBUTTON},
+        {VK_XBUTTON1, MK_XBUTTON1}, {VK_XBUTTON2, MK_XBUTTON2},
     };
     std::uint32_t low = extra;
-    for (const Flag& f : flags)
-        if (isKeyDown(f.virtualKey)) low += f.flag;
+    for (const Flag& b : buttons)
+        if (isKeyDown(b.virtualKey)) low += b.flag;
+    if (isModifierHeld(reading, modifierShift)) low += MK_SHIFT;
+    if (isModifierHeld(reading, modifierControl)) low += MK_CONTROL;
     const std::uint32_t high = isWheelOrXButtonMessage(message) ? (mouseData >> 16) : 0;
     return (high << 16) | (low & 0xFFFF);
 }

@@ -3,6 +3,7 @@
 #include "delivery/delivery.h"
 #include "delivery/game_windows.h"
 #include "delivery/send_queue.h"
+#include "keys/key_list_index.h"
 #include "keys/key_matching.h"
 #include "mouse/click_tracking.h"
 #include "platform/window_messages.h"
@@ -18,6 +19,9 @@ struct ClickEvent {
     std::uint32_t w0;  // the event's button-state mask
     std::uint64_t l0;  // the event's point as an lParam
     bool windowedClicks;
+    // Shift and control for the masks and all three for the list, each read
+    // once for the event.
+    ModifierReading& modifiers;
 };
 
 constexpr std::uint32_t quickClickMs = 300;
@@ -59,7 +63,7 @@ void queueSingleClick(const ClickEvent& click, const MouseState& state) {
     if (!pressStamp) return;
     const std::uint32_t buttonValue = click.message == WM_LBUTTONUP ? MK_LBUTTON : MK_RBUTTON;
     queue(press, click.w0, click.l0, timing::paced);
-    queue(click.message, buttonStateMask(click.message, click.event.mouseData, buttonValue),
+    queue(click.message, buttonStateMask(click.message, click.event.mouseData, buttonValue, click.modifiers),
           pointToLParam({pressStamp->x, pressStamp->y}, click.windowedClicks), timing::atOnce);
 }
 
@@ -100,8 +104,8 @@ void applyReleaseRules(const ClickEvent& click, const SettingsSnapshot& settings
 }
 
 void applyForwarding(const ClickEvent& click, const SettingsSnapshot& settings) {
-    if (keyListBlocks(mouseKeyCode(click.message, click.event.mouseData), *settings.keyList,
-                      settings.switches.blackListMode))
+    if (keyListBlocks(mouseKeyCode(click.message, click.event.mouseData), settings.keyList,
+                      settings.switches.blackListMode, click.modifiers))
         return;
     if (settings.options.windowedClicks && isWindowedMouseMessage(click.message) &&
         click.message != WM_MOUSEWHEEL && !coversMonitor(foregroundWindow())) {
@@ -148,8 +152,9 @@ void translateClick(std::uint64_t message, const MouseEvent& event, const Settin
     // The snapshot's option serves the points too: one set of values for all
     // of the event's rules.
     const bool windowedClicks = settings.options.windowedClicks;
-    const ClickEvent click{message, event, buttonStateMask(message, event.mouseData, 0),
-                           pointToLParam(event.pt, windowedClicks), windowedClicks};
+    ModifierReading modifiers;
+    const ClickEvent click{message, event, buttonStateMask(message, event.mouseData, 0, modifiers),
+                           pointToLParam(event.pt, windowedClicks), windowedClicks, modifiers};
     switch (message) {
     case WM_LBUTTONDOWN:
         if (isKeyDown(VK_RBUTTON)) applyBothButtons(settings, state);

@@ -8,6 +8,7 @@ namespace {
 std::mutex settingsMutex;
 FeatureSwitches featureSwitches;
 KeyListSnapshot keyList = std::make_shared<const KeySpecList>();
+KeyListIndex keyListIndex;
 KeySpec pauseKey;
 
 // Group 2
@@ -28,11 +29,14 @@ void storeProgramOptions(const ProgramOptions& options) {
 }
 
 void storeKeyList(KeySpecList list) {
-    // Built before the lock, so the lock covers a pointer swap; the old list is
-    // released after the lock, when its last reader lets go of it.
+    // Built before the lock, so the lock covers a pointer swap and a copy of a
+    // few hundred bytes; the old list is released after the lock, when its
+    // last reader lets go of it.
+    const KeyListIndex index = indexKeyList(list);
     KeyListSnapshot replacement = std::make_shared<const KeySpecList>(std::move(list));
     std::lock_guard lock(settingsMutex);
     keyList.swap(replacement);
+    keyListIndex = index;
 }
 
 void storePauseKey(const KeySpec& spec) {
@@ -71,7 +75,7 @@ SettingsSnapshot takeSettingsSnapshot() {
         std::lock_guard lock(settingsMutex);
         snapshot.switches = featureSwitches;
         snapshot.pauseKey = pauseKey;
-        snapshot.keyList = keyList;
+        snapshot.keyList = keyListIndex;
     }
     snapshot.options = copyProgramOptions();
     return snapshot;

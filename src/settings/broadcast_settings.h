@@ -4,6 +4,7 @@
 // only storeSwitchesAndOptions holds both.
 #pragma once
 
+#include "keys/key_list_index.h"
 #include "keys/key_spec.h"
 
 struct FeatureSwitches {
@@ -43,13 +44,13 @@ ProgramOptions copyProgramOptions();
 
 // Everything the input rules read, copied once per event: every rule of one
 // event sees the same values, however the window edits them meanwhile. Copying
-// never allocates (the key list is shared by pointer), so the hook thread may
-// take one for every event.
+// never allocates (the key list comes as its fixed-size index, built when the
+// list was stored), so the hook thread may take one for every event.
 struct SettingsSnapshot {
     FeatureSwitches switches;
     ProgramOptions options;
     KeySpec pauseKey;
-    KeyListSnapshot keyList;  // never null
+    KeyListIndex keyList;
 };
 // Two locked copies, one per group, one after the other: a reader never holds
 // both mutexes.

@@ -4,6 +4,8 @@
 #include "support/queue_support.h"
 #include "support/test_support.h"
 
+#include <map>
+
 using namespace platform;
 
 namespace {
@@ -220,6 +222,38 @@ TEST_F(KeyboardRules, ListDecidesWhichKeyDownsPass) {
         down(c.vk);
         EXPECT_EQ(takeQueued().size(), c.passes ? 1u : 0u) << c.list << " vk " << c.vk;
     }
+}
+
+// The pause key, the forward key and 10,000 list entries all name Q with
+// modifiers: one key-down still reads alt, shift and control once each, and a
+// key that none of them names reads none.
+TEST_F(KeyboardRules, OneKeyDownReadsEachModifierOnceWhateverTheList) {
+    storePauseKey(parseKeyList("alt Q").keys.at(0));
+    configure(true, true, "", "control Q");
+    storeKeyList(KeySpecList(10000, KeySpec{'Q', {modifierShift}}));
+    struct Case {
+        std::vector<int> held;
+        std::uint32_t vk;
+        std::map<int, int> reads;
+        Records records;
+    };
+    const std::map<int, int> eachOnce{{VK_MENU, 1}, {VK_SHIFT, 1}, {VK_CONTROL, 1}};
+    const Case cases[] = {
+        {{VK_LSHIFT}, 'Q', eachOnce, {}},                                    // blocked by the list
+        {{}, 'Q', eachOnce, {{WM_KEYDOWN, 'Q', 0, 1, -1}}},                  // passes
+        {{VK_RMENU}, VK_TAB, {{VK_MENU, 1}}, {}},                            // Alt+Tab
+        {{VK_LCONTROL}, '1', {}, {{WM_KEYDOWN, '1', 0, 1, -1}}},             // no entry names it
+    };
+    for (const auto& c : cases) {
+        state = {};
+        for (int key : c.held) holdKey(key);
+        sim::clearKeyStateReads();
+        down(c.vk);
+        for (int key : c.held) holdKey(key, false);
+        EXPECT_EQ(sim::keyStateReads(), c.reads) << "vk " << c.vk;
+        EXPECT_EQ(takeQueued(), c.records) << "vk " << c.vk;
+    }
+    EXPECT_TRUE(sim::posts().empty()) << "control Q was never pressed";
 }
 
 TEST_F(KeyboardRules, KeyReleasedWhilePausedIsReleasedOnTheMinions) {

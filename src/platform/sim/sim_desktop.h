@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,6 +69,11 @@ std::vector<NextHookCall> nextHookCalls();
 void setNextHookResult(std::intptr_t result);
 // How many sleeps the given thread made since the last reset.
 int sleepsOnThread(std::thread::id thread);
+// How often the key state (GetKeyState) was read, per virtual key, since the
+// reset or the last clear: under Wine each read is a round trip to the wine
+// server, so the hooks' reads are part of their cost.
+std::map<int, int> keyStateReads();
+void clearKeyStateReads();
 
 // The trace, one printable line per side effect, e.g.
 //   "t=500 post 0x20 WM_KEYDOWN w=0x41 l=0x0"

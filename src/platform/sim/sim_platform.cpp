@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -38,6 +39,7 @@ struct Desktop {
     std::vector<sim::NextHookCall> nextHookCalls;
     std::intptr_t nextHookResult = 0;
     std::vector<std::thread::id> sleepers;
+    std::map<int, int> keyStateReads;
 };
 
 // Recursive: a hook procedure fired by a test calls back into the platform.
@@ -165,6 +167,7 @@ void setCursorPos(int x, int y) {
 
 std::int16_t keyState(int virtualKey) {
     Lock lock(desktopMutex);
+    ++desktop.keyStateReads[virtualKey];
     if (virtualKey < 0 || virtualKey > 255) return 0;
     return desktop.keysDown[static_cast<std::size_t>(virtualKey)] ? static_cast<std::int16_t>(-128) : 0;
 }
@@ -324,6 +327,16 @@ std::vector<NextHookCall> nextHookCalls() {
 void setNextHookResult(std::intptr_t result) {
     Lock lock(desktopMutex);
     desktop.nextHookResult = result;
+}
+
+std::map<int, int> keyStateReads() {
+    Lock lock(desktopMutex);
+    return desktop.keyStateReads;
+}
+
+void clearKeyStateReads() {
+    Lock lock(desktopMutex);
+    desktop.keyStateReads.clear();
 }
 
 int sleepsOnThread(std::thread::id thread) {
