@@ -19,6 +19,7 @@
 #   hc_start_xvfb DIR WxHxD a virtual X display; exports DISPLAY
 #   hc_stop_xvfb            ends it again (only the Xvfb this shell started)
 #   hc_poll SECONDS CMD...  waits until a command succeeds
+#   hc_deb_src_*            source-package entries derived from apt's sources
 #
 # Nothing here changes shell options: the caller's `set -euo pipefail` holds,
 # and every function returns non-zero on failure instead of exiting, except
@@ -163,4 +164,132 @@ hc_stop_xvfb() {
     hc_poll 5 _hc_gone "$HC_XVFB_PID" || kill -KILL "$HC_XVFB_PID" 2>/dev/null || true
     wait "$HC_XVFB_PID" 2>/dev/null || true
     unset HC_XVFB_PID
+}
+
+# --- source-package entries for apt ------------------------------------------
+#
+# `apt-get source` needs deb-src entries. They are derived from the machine's
+# own `deb` entries (same mirrors, suites, components and keys), so no archive
+# host is named here, and a machine behind its own mirror keeps using it.
+
+# Prints a deb-src line for every active one-line `deb` entry of the files;
+# options in brackets stay as they are. CD-ROM entries carry no sources.
+hc_deb_src_from_one_line() {
+    awk '
+        { sub(/^[ \t]+/, "") }
+        /^deb[ \t]/ && $0 !~ /cdrom:/ {
+            sub(/^deb/, "deb-src")
+            sub(/[ \t]*#.*$/, "")
+            if (!seen[$0]++) print
+        }
+    ' "$@"
+}
+
+# Prints, for every enabled deb822 stanza of the files whose Types has `deb`
+# but not `deb-src`, the same stanza with Types: deb-src; stanzas end at blank
+# lines, comments are left out.
+hc_deb_src_from_deb822() {
+    awk '
+        function flush(   is_deb, has_src, enabled, n, i, t, out) {
+            if (count > 0) {
+                n = split(types, t, /[ \t]+/)
+                for (i = 1; i <= n; i++) {
+                    if (t[i] == "deb") is_deb = 1
+                    if (t[i] == "deb-src") has_src = 1
+                }
+                enabled = tolower(enabled_value) != "no"
+                if (is_deb && !has_src && enabled && uris !~ /cdrom:/) {
+                    out = ""
+                    for (i = 1; i <= count; i++)
+                        out = out (tolower(field[i]) == "types" ? "Types: deb-src" : line[i]) "\n"
+                    if (!seen[out]++) {
+                        if (printed++) print ""
+                        printf "%s", out
+                    }
+                }
+            }
+            count = 0; types = ""; uris = ""; enabled_value = ""; continuation = 0
+        }
+        FNR == 1 { flush() }
+        /^[ \t]*#/ { next }
+        /^[ \t]*$/ { flush(); next }
+        /^[ \t]/ {
+            # A continuation line (a multi-line Signed-By key) belongs to the field before.
+            if (count > 0) line[count] = line[count] "\n" $0
+            next
+        }
+        {
+            name = $0; sub(/:.*/, "", name)
+            value = $0; sub(/^[^:]*:[ \t]*/, "", value)
+            count++; field[count] = name; line[count] = $0
+            if (tolower(name) == "types") types = value
+            if (tolower(name) == "uris") uris = value
+            if (tolower(name) == "enabled") enabled_value = value
+        }
+        END { flush() }
+    ' "$@"
+}
+
+# True when an apt configuration (the folder holding sources.list and
+# sources.list.d, /etc/apt by default) already has an active deb-src entry.
+hc_deb_src_configured() {
+    local etc="${1:-/etc/apt}" file
+    for file in "$etc/sources.list" "$etc"/sources.list.d/*.list; do
+        [[ -f "$file" ]] || continue
+        grep -Eq '^[[:space:]]*deb-src[[:space:]]' "$file" && return 0
+    done
+    for file in "$etc"/sources.list.d/*.sources; do
+        [[ -f "$file" ]] || continue
+        awk '
+            function flush() { if (has_src && tolower(enabled) != "no") found = 1; has_src = 0; enabled = "" }
+            FNR == 1 || /^[ \t]*$/ { flush() }
+            tolower($0) ~ /^types:/ && $0 ~ /[ \t:]deb-src([ \t]|$)/ { has_src = 1 }
+            tolower($0) ~ /^enabled:/ { enabled = $2 }
+            END { flush(); exit !found }
+        ' "$file" && return 0
+    done
+    return 1
+}
+
+# Writes the derived entries of the configuration ETC (default /etc/apt) into
+# files of their own, herdcaller-deb-src.list and herdcaller-deb-src.sources in
+# its sources.list.d, when no deb-src entry is configured yet. Prints the files
+# it wrote. Needs root to write to /etc/apt.
+hc_deb_src_provide() {
+    local etc="${1:-/etc/apt}" one_line deb822 lists=() sources=() file
+    if hc_deb_src_configured "$etc"; then
+        hc_say "apt already has deb-src entries; leaving its sources as they are"
+        return 0
+    fi
+    for file in "$etc/sources.list" "$etc"/sources.list.d/*.list; do
+        [[ -f "$file" ]] && lists+=("$file")
+    done
+    for file in "$etc"/sources.list.d/*.sources; do
+        [[ -f "$file" ]] && sources+=("$file")
+    done
+    one_line="$( ((${#lists[@]} == 0)) || hc_deb_src_from_one_line "${lists[@]}")" || return 1
+    deb822="$( ((${#sources[@]} == 0)) || hc_deb_src_from_deb822 "${sources[@]}")" || return 1
+    if [[ -z "$one_line" && -z "$deb822" ]]; then
+        hc_say "apt has no deb entries in $etc to derive deb-src entries from"
+        return 1
+    fi
+    local header="# Written by Herdcaller's tools/provide-qt-mingw.sh: the deb entries of this
+# machine as source-package entries, for apt-get source. Safe to remove."
+    if [[ -n "$one_line" ]]; then
+        printf '%s\n%s\n' "$header" "$one_line" | _hc_write "$etc/sources.list.d/herdcaller-deb-src.list" || return 1
+    fi
+    if [[ -n "$deb822" ]]; then
+        printf '%s\n%s\n' "$header" "$deb822" | _hc_write "$etc/sources.list.d/herdcaller-deb-src.sources" || return 1
+    fi
+}
+
+# Standard input into the file, as root when its folder needs that; prints
+# the file's name.
+_hc_write() {
+    if [[ -w "$(dirname "$1")" ]]; then
+        cat >"$1" || return 1
+    else
+        hc_as_root tee "$1" >/dev/null || return 1
+    fi
+    echo "$1"
 }

@@ -8,7 +8,9 @@
 #   2. the prebuilt archive ../shared/toolchains/qt5-mingw64-5.15.8-static.tar.xz
 #      beside the repository, checked against the SHA256SUMS next to it;
 #   3. a build from Debian 12's source package qtbase-opensource-src (about
-#      half an hour on two cores).
+#      half an hour on two cores). apt-get source needs deb-src entries; when
+#      the machine has none, they are derived from its deb entries and written
+#      to /etc/apt/sources.list.d/herdcaller-deb-src.{list,sources}.
 # Set HERDCALLER_QT_FROM_SOURCE=1 to skip step 2.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -42,31 +44,24 @@ unpack_archive() {
     echo "unpacked from $QT_NAME.tar.xz $(cut -d' ' -f1 <"$ARCHIVE_DIR/SHA256SUMS" | head -n1)" >"$STAMP"
 }
 
-# apt-get source needs a deb-src entry. A private sources list and state
-# folder supply it without touching the system's apt configuration.
+# apt-get source needs deb-src entries: when the machine has none, they are
+# derived from its own deb entries into a file of their own (lib.sh).
 download_source() {
-    local apt_dir="$1" source_dir="$2"
-    mkdir -p "$apt_dir/lists/partial" "$apt_dir/sources.list.d" "$apt_dir/download"
-    cat >"$apt_dir/sources.list" <<'EOF'
-deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main
-deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian-security bookworm-security main
-EOF
-    local apt_options=(
-        -o "Dir::Etc::SourceList=$apt_dir/sources.list"
-        -o "Dir::Etc::SourceParts=$apt_dir/sources.list.d"
-        -o "Dir::State::Lists=$apt_dir/lists"
-        -o "Dir::Cache=$apt_dir/cache"
-    )
+    local download_dir="$1" source_dir="$2"
+    hc_deb_src_provide /etc/apt >&2 || hc_die "no deb-src entries for apt-get source"
+    hc_say "fetching the package indexes"
+    hc_as_root apt-get -qq update >&2
+    local apt_options=()
     # apt drops to its _apt user for downloads, which cannot enter a cache
     # folder under /root; the download is still checked against the signed
     # index either way.
     [[ $(id -u) -eq 0 ]] && apt_options+=(-o APT::Sandbox::User=root)
-    hc_say "fetching the source package index"
-    apt-get "${apt_options[@]}" -qq update >&2
     hc_say "downloading qtbase-opensource-src"
-    (cd "$apt_dir/download" && apt-get "${apt_options[@]}" -qq source --download-only qtbase-opensource-src >&2)
+    rm -rf "$download_dir"
+    mkdir -p "$download_dir"
+    (cd "$download_dir" && apt-get "${apt_options[@]}" -qq source --download-only qtbase-opensource-src >&2)
     local dsc
-    dsc="$(find "$apt_dir/download" -maxdepth 1 -name "qtbase-opensource-src_${QT_VERSION}*.dsc" | sort -V | tail -n1)"
+    dsc="$(find "$download_dir" -maxdepth 1 -name "qtbase-opensource-src_${QT_VERSION}*.dsc" | sort -V | tail -n1)"
     [[ -n "$dsc" ]] || hc_die "no qtbase-opensource-src $QT_VERSION source package was downloaded"
     hc_say "unpacking $(basename "$dsc")"
     rm -rf "$source_dir"
@@ -95,7 +90,7 @@ build_from_source() {
     local work_dir="$CACHE_DIR/qt-source-build"
     local source_dir="$work_dir/qtbase"
     local build_dir="$work_dir/build"
-    download_source "$work_dir/apt" "$source_dir"
+    download_source "$work_dir/download" "$source_dir"
     make_compiler_shims "$work_dir/shims"
     export PATH="$work_dir/shims:$PATH"
 
@@ -119,7 +114,7 @@ build_from_source() {
     (cd "$build_dir" && make install >"$build_dir/install.log" 2>&1) \
         || { tail -n 40 "$build_dir/install.log" >&2; hc_die "installing Qt failed"; }
     [[ -f "$PREFIX/lib/cmake/Qt5/Qt5Config.cmake" ]] || hc_die "the installed Qt has no lib/cmake/Qt5"
-    echo "built from $(basename "$(find "$work_dir/apt/download" -maxdepth 1 -name '*.dsc' | head -n1)")" >"$STAMP"
+    echo "built from $(basename "$(find "$work_dir/download" -maxdepth 1 -name '*.dsc' | head -n1)")" >"$STAMP"
     rm -rf "$work_dir"
 }
 
