@@ -53,7 +53,7 @@ hc_packages() {
         case "$group" in
             # The native build: the program, its unit tests and the benchmarks.
             build) echo build-essential cmake pkg-config qtbase5-dev qtbase5-dev-tools libgtest-dev googletest \
-                libbenchmark-dev ;;
+                libbenchmark-dev libzmq3-dev ;;
             # tools/test-all.sh beyond the builds: the fuzzer and ThreadSanitizer
             # (clang), the window tests' virtual display, the end-to-end runner.
             test) echo clang libclang-rt-14-dev xvfb xauth python3 ;;
@@ -71,6 +71,9 @@ hc_packages() {
             # Building Qt for mingw-w64 from Debian's source package.
             qt-source) echo ca-certificates debian-archive-keyring dpkg-dev xz-utils build-essential perl python3 \
                 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 ;;
+            # Building libzmq for mingw-w64 from Debian's source package.
+            zmq-source) echo ca-certificates debian-archive-keyring dpkg-dev xz-utils cmake make \
+                g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 ;;
             # Linting the scripts.
             lint) echo shellcheck ;;
             *)

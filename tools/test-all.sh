@@ -34,17 +34,22 @@ cmake -S . -B "$HC_NATIVE_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" -DH
 }
 cmake --build "$HC_NATIVE_BUILD" -j"$jobs"
 
-stage "fuzzing the key-list parser for ${fuzz_seconds}s"
+stage "fuzzing the key-list parser and the link's record decoder for ${fuzz_seconds}s each"
 if CC=clang CXX=clang++ cmake -S . -B "$out/fuzz" -DHERDCALLER_BUILD_FUZZ=ON -DHERDCALLER_BUILD_UI=OFF \
     -DHERDCALLER_BUILD_TESTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
-    cmake --build "$out/fuzz" -j"$jobs" --target key_parser_fuzz >/dev/null; then
-    mkdir -p "$out/fuzz/corpus"
-    "$out/fuzz/tests/fuzz/key_parser_fuzz" -max_total_time="$fuzz_seconds" -max_len=256 -print_final_stats=1 \
-        "$out/fuzz/corpus" tests/fuzz/corpus >"$out/fuzz/fuzz.log" 2>&1 || {
-        tail -40 "$out/fuzz/fuzz.log"
-        failed+=("fuzz")
-    }
-    grep -E '^stat::number_of_executed_units|^Done' "$out/fuzz/fuzz.log" || true
+    cmake --build "$out/fuzz" -j"$jobs" --target key_parser_fuzz link_record_fuzz >/dev/null; then
+    # target, longest input, seed corpus
+    for fuzzer in "key_parser_fuzz 256 tests/fuzz/corpus" "link_record_fuzz 64 tests/fuzz/link-corpus"; do
+        read -r name max_len seeds <<<"$fuzzer"
+        mkdir -p "$out/fuzz/corpus-$name"
+        "$out/fuzz/tests/fuzz/$name" -max_total_time="$fuzz_seconds" -max_len="$max_len" -print_final_stats=1 \
+            "$out/fuzz/corpus-$name" "$seeds" >"$out/fuzz/$name.log" 2>&1 || {
+            tail -40 "$out/fuzz/$name.log"
+            failed+=("$name")
+        }
+        echo "$name:"
+        grep -E '^stat::number_of_executed_units|^Done' "$out/fuzz/$name.log" || true
+    done
 else
     failed+=("fuzz build")
 fi

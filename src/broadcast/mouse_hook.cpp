@@ -8,6 +8,7 @@
 std::intptr_t mouseHookProc(int code, std::uintptr_t wParam, std::intptr_t lParam) {
     RunningBroadcast* broadcast = runningBroadcast();
     if (code >= 0 && broadcast) {
+        broadcast->lastHookEventTick = platform::tickCount();
         const platform::MouseEvent event = *reinterpret_cast<const platform::MouseEvent*>(lParam);
         if (foregroundIsGxWindow() && !broadcast->keyboard.broadcastPaused) {
             translateClick(wParam, event, takeSettingsSnapshot(), broadcast->mouse);

@@ -8,6 +8,8 @@ std::unique_ptr<RunningBroadcast> broadcast;
 
 RunningBroadcast& beginBroadcast() {
     broadcast = std::make_unique<RunningBroadcast>();
+    // Input from before the start is no sign of a lost hook.
+    broadcast->lastHookEventTick = platform::tickCount();
     return *broadcast;
 }
 

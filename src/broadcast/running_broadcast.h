@@ -1,6 +1,7 @@
 // The one owner of what the running hooks share: their handles, the keyboard
-// rules' state (broadcastPaused, keysDownSent, followLatched) and the mouse
-// rules' state (lastMouseEvents, moveCount, upKeyHeld). startBroadcasting
+// rules' state (broadcastPaused, keysDownSent, followLatched), the mouse
+// rules' state (lastMouseEvents, moveCount, upKeyHeld, forwardedButtons) and
+// what the hook watchdog needs to notice a lost hook. startBroadcasting
 // creates it before installing the hooks and removeHooks ends it after taking
 // them out; the hook procedures reach it through runningBroadcast().
 //
@@ -10,15 +11,21 @@
 // and the sequencer threads never touch it.
 #pragma once
 
+#include "broadcast/hook_watch.h"
 #include "keyboard/keyboard_rules.h"
 #include "mouse/mouse_state.h"
 #include "platform/platform.h"
+
+#include <cstdint>
 
 struct RunningBroadcast {
     platform::HookHandle keyboardHookHandle = nullptr;
     platform::HookHandle mouseHookHandle = nullptr;
     KeyboardState keyboard;
     MouseState mouse;
+    // tickCount() when either hook last saw an event; starts at the beginning.
+    std::uint32_t lastHookEventTick = 0;
+    HookWatch hookWatch;
 };
 
 // A fresh broadcast state, replacing any earlier one (tests start each case

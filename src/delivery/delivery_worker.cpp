@@ -2,7 +2,16 @@
 
 #include "platform/platform.h"
 
+#include <atomic>
+
+namespace {
+std::atomic<TakenRecordObserver> takenRecordObserver{nullptr};
+}  // namespace
+
+void setTakenRecordObserver(TakenRecordObserver observer) { takenRecordObserver = observer; }
+
 void carryOutSendRequest(const SendRequest& request, WorkerView& view) {
+    if (const TakenRecordObserver observer = takenRecordObserver) observer(request);
     // A positive delay counts from the end of the previous delivery: one worker
     // serves the records strictly in order.
     if (request.delayMs > 0) {

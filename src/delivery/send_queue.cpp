@@ -89,3 +89,8 @@ int sendQueueWaiters() {
     std::lock_guard lock(sendQueue.mutex);
     return sendQueue.waiting;
 }
+
+bool sendQueueIdle() {
+    std::lock_guard lock(sendQueue.mutex);
+    return sendQueue.records.empty() && sendQueue.waiting > 0;
+}

@@ -51,3 +51,6 @@ std::optional<SendRequest> tryTakeSendRequest();
 // How many threads wait in waitForSendRequest now: a test hands a record to a
 // worker that is known to be idle.
 int sendQueueWaiters();
+// Nothing is queued and a worker waits for the next record: everything queued
+// so far has been delivered (with the one worker the program runs).
+bool sendQueueIdle();

@@ -103,7 +103,14 @@ void applyReleaseRules(const ClickEvent& click, const SettingsSnapshot& settings
     if (singleClick) queueSingleClick(click, state);
 }
 
-void applyForwarding(const ClickEvent& click, const SettingsSnapshot& settings) {
+// Every middle or X press and release goes through here on its way to the
+// minions, so what they hold down is known.
+void queueForwarded(const ClickEvent& click, std::uint64_t message, std::int32_t delayMs, MouseState& state) {
+    queue(message, click.w0, click.l0, delayMs);
+    noteForwardedButton(state.forwardedButtons, message, click.event.mouseData, click.l0);
+}
+
+void applyForwarding(const ClickEvent& click, const SettingsSnapshot& settings, MouseState& state) {
     if (keyListBlocks(mouseKeyCode(click.message, click.event.mouseData), settings.keyList,
                       settings.switches.blackListMode, click.modifiers))
         return;
@@ -113,14 +120,14 @@ void applyForwarding(const ClickEvent& click, const SettingsSnapshot& settings) 
         // minion for a click, so middle and X clicks travel as one pair at the
         // release rather than leaving the cursor away while the button is held.
         if (isButtonUpMessage(click.message)) {
-            queue(pairedMessage(click.message), click.w0, click.l0, timing::paced);
-            queue(click.message, click.w0, click.l0, timing::atOnce);
+            queueForwarded(click, pairedMessage(click.message), timing::paced, state);
+            queueForwarded(click, click.message, timing::atOnce, state);
         }
         return;
     }
     // Movement is never paced: a move per minion per Alt-Tab pause would
     // back up the queue for seconds.
-    queue(click.message, click.w0, click.l0, click.message == WM_MOUSEMOVE ? timing::atOnce : timing::paced);
+    queueForwarded(click, click.message, click.message == WM_MOUSEMOVE ? timing::atOnce : timing::paced, state);
 }
 
 }  // namespace
@@ -167,7 +174,7 @@ void translateClick(std::uint64_t message, const MouseEvent& event, const Settin
         applyReleaseRules(click, settings, state);
         return;
     default:
-        if (isBroadcastMouseMessage(message)) applyForwarding(click, settings);
+        if (isBroadcastMouseMessage(message)) applyForwarding(click, settings, state);
         return;
     }
 }

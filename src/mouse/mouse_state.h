@@ -2,6 +2,7 @@
 // instance; tests build their own.
 #pragma once
 
+#include "mouse/forwarded_buttons.h"
 #include "mouse/macro_sequencer.h"
 
 #include <array>
@@ -32,6 +33,8 @@ struct MouseState {
     std::uint32_t moveCount = 0;
     // A 'UP' key-down went to the minions and its key-up has not yet.
     bool upKeyHeld = false;
+    // Middle and X buttons the minions hold down.
+    ForwardedButtons forwardedButtons;
     // How a repeated-assist click starts its sequence; tests put a recorder here.
     MacroStarter startMacro = startMacroSequencer;
 };

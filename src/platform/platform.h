@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace platform {
 
@@ -118,6 +119,20 @@ bool screenToClient(WindowId window, Point& point);
 bool postMessage(WindowId window, std::uint32_t message, std::uint64_t wParam, std::uint64_t lParam);
 void showWindow(WindowId window, int command);
 
+// Windows' mandatory integrity levels (the last part of a process token's
+// integrity label). Posts from a process never reach a window of a process
+// with a higher level (UIPI), and its low-level hooks do not see the input
+// that goes to such a window.
+using IntegrityLevel = std::uint32_t;
+inline constexpr IntegrityLevel lowIntegrity = 0x1000;
+inline constexpr IntegrityLevel mediumIntegrity = 0x2000;
+inline constexpr IntegrityLevel highIntegrity = 0x3000;
+inline constexpr IntegrityLevel systemIntegrity = 0x4000;
+// The level of the process that owns the window; nothing when it cannot be
+// found out (the window is gone, or its process refuses to be looked at).
+std::optional<IntegrityLevel> windowIntegrityLevel(WindowId window);
+std::optional<IntegrityLevel> ownIntegrityLevel();
+
 // Cursor and keyboard state
 Point cursorPos();
 void setCursorPos(int x, int y);
@@ -126,6 +141,9 @@ std::int16_t keyState(int virtualKey);
 
 // Time and chance
 std::uint32_t tickCount();
+// GetLastInputInfo: the tickCount() of the desktop's latest keyboard or mouse
+// input, whichever window it went to and whether or not a hook saw it.
+std::uint32_t lastInputTick();
 void sleepMs(std::uint32_t milliseconds);
 // The C runtime's rand (never seeded): 0 to 32767.
 int runtimeRand();
@@ -141,6 +159,9 @@ enum class HookKind { keyboard, mouse };
 // Null when the hook could not be installed.
 HookHandle installHook(HookKind kind, HookProc proc);
 void removeHook(HookHandle hook);
+// Takes the hook out (a handle the system already dropped fails harmlessly)
+// and installs the procedure afresh; null when that fails.
+HookHandle reinstallHook(HookHandle hook, HookKind kind, HookProc proc);
 std::intptr_t callNextHook(HookHandle hook, int code, std::uintptr_t wParam, std::intptr_t lParam);
 
 // The program's own icon (resource 100 of the executable) as 32-bit ARGB

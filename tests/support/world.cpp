@@ -4,6 +4,7 @@
 #include "platform/sim/sim_desktop.h"
 
 #include "broadcast/running_broadcast.h"
+#include "delivery/failed_posts.h"
 #include "delivery/send_queue.h"
 #include "platform/platform.h"
 
@@ -15,6 +16,7 @@ void resetWorld() {
     // The queue is process-wide too: under Wine a whole test binary is one process.
     while (tryTakeSendRequest()) {
     }
+    clearFailedPostCount();
     beginBroadcast();
 }
 

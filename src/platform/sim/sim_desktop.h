@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 
 #include <cstdint>
+#include <optional>
 #include <map>
 #include <string>
 #include <thread>
@@ -23,7 +24,8 @@ using platform::WindowId;
 inline constexpr Rect defaultMonitor{0, 0, 1920, 1080};
 
 // Back to an empty desktop: no windows, virtual time 0, tick base 0, every key
-// up, cursor at (0, 0), no scripted rand values, empty trace, no hooks.
+// up, cursor at (0, 0), no scripted rand values, empty trace, no hooks, last
+// input at tick 0, our own process at medium integrity.
 void reset();
 
 // Windows are enumerated in the order they were added (their Z-order here),
@@ -34,6 +36,11 @@ void removeWindow(WindowId id);
 // anything can be posted to it.
 void removeWindowAfterNextEnumeration(WindowId id);
 void setForeground(WindowId id);  // 0: no foreground window
+// Windows start at medium integrity, like our own process. Posts to a window
+// above our level are refused ("post-refused" in the trace); nothing: its
+// process cannot be queried.
+void setWindowIntegrity(WindowId id, std::optional<platform::IntegrityLevel> level);
+void setOwnIntegrity(std::optional<platform::IntegrityLevel> level);
 // The next `count` foreground queries answer 0, as Windows does while the
 // foreground is changing.
 void failForegroundQueries(int count);
@@ -51,6 +58,13 @@ void advance(std::uint32_t milliseconds);
 std::uint64_t now();
 
 void failHookInstall(platform::HookKind kind, bool fail);
+// Windows takes the hook out without telling (a procedure that overran the
+// low-level hook time-out): it stays installed as far as the program knows,
+// but is called no more until installed again.
+void dropHook(platform::HookKind kind);
+// Each input, seen by a hook or not, sets the last-input tick to tickCount().
+// Input to a window whose input the hooks cannot see (an elevated one):
+void inputToUnseenWindow();
 // Calls the installed hook procedure, as the system would; 0 when none.
 std::intptr_t fireKeyboardHook(std::uint32_t message, const platform::KeyboardEvent& event, int code = 0);
 std::intptr_t fireMouseHook(std::uint32_t message, const platform::MouseEvent& event, int code = 0);

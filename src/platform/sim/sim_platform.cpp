@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -17,6 +18,7 @@ struct SimWindow {
     std::string className;
     platform::Rect rect;
     platform::Rect monitor;
+    std::optional<platform::IntegrityLevel> integrity = platform::mediumIntegrity;
 };
 
 struct Desktop {
@@ -33,6 +35,11 @@ struct Desktop {
     std::vector<std::string> trace;
     platform::HookProc keyboardHook = nullptr;
     platform::HookProc mouseHook = nullptr;
+    // Installed, but the system no longer calls it.
+    bool keyboardHookDropped = false;
+    bool mouseHookDropped = false;
+    std::uint32_t lastInput = 0;
+    std::optional<platform::IntegrityLevel> ownIntegrity = platform::mediumIntegrity;
     bool keyboardHookFails = false;
     bool mouseHookFails = false;
     int passedOn = 0;
@@ -143,10 +150,23 @@ bool screenToClient(WindowId window, Point& point) {
 
 bool postMessage(WindowId window, std::uint32_t message, std::uint64_t wParam, std::uint64_t lParam) {
     Lock lock(desktopMutex);
-    const bool exists = findWindow(window) != nullptr;
-    record(std::string(exists ? "post " : "post-failed ") + hex(window) + " " + platform::messageName(message) +
-           " w=" + hex(wParam) + " l=" + hex(lParam));
-    return exists;
+    const SimWindow* found = findWindow(window);
+    // UIPI: a window of a process above ours refuses the post.
+    const bool refused = found && found->integrity && desktop.ownIntegrity && *found->integrity > *desktop.ownIntegrity;
+    const char* outcome = !found ? "post-failed " : refused ? "post-refused " : "post ";
+    record(outcome + hex(window) + " " + platform::messageName(message) + " w=" + hex(wParam) + " l=" + hex(lParam));
+    return found && !refused;
+}
+
+std::optional<IntegrityLevel> windowIntegrityLevel(WindowId window) {
+    Lock lock(desktopMutex);
+    const SimWindow* found = findWindow(window);
+    return found ? found->integrity : std::nullopt;
+}
+
+std::optional<IntegrityLevel> ownIntegrityLevel() {
+    Lock lock(desktopMutex);
+    return desktop.ownIntegrity;
 }
 
 void showWindow(WindowId window, int command) {
@@ -177,6 +197,11 @@ std::uint32_t tickCount() {
     return desktop.tickBase + static_cast<std::uint32_t>(desktop.now);
 }
 
+std::uint32_t lastInputTick() {
+    Lock lock(desktopMutex);
+    return desktop.lastInput;
+}
+
 void sleepMs(std::uint32_t milliseconds) {
     Lock lock(desktopMutex);
     record("sleep " + std::to_string(milliseconds));
@@ -201,6 +226,7 @@ HookHandle installHook(HookKind kind, HookProc proc) {
     record(std::string("hook-install ") + (keyboard ? "keyboard" : "mouse"));
     if (keyboard ? desktop.keyboardHookFails : desktop.mouseHookFails) return nullptr;
     (keyboard ? desktop.keyboardHook : desktop.mouseHook) = proc;
+    (keyboard ? desktop.keyboardHookDropped : desktop.mouseHookDropped) = false;
     return keyboard ? static_cast<HookHandle>(&keyboardHookToken) : static_cast<HookHandle>(&mouseHookToken);
 }
 
@@ -213,6 +239,11 @@ void removeHook(HookHandle hook) {
         desktop.mouseHook = nullptr;
         record("hook-remove mouse");
     }
+}
+
+HookHandle reinstallHook(HookHandle hook, HookKind kind, HookProc proc) {
+    removeHook(hook);
+    return installHook(kind, proc);
 }
 
 std::intptr_t callNextHook(HookHandle hook, int code, std::uintptr_t wParam, std::intptr_t lParam) {
@@ -258,6 +289,17 @@ void failForegroundQueries(int count) {
     desktop.failingForegroundQueries = count;
 }
 
+void setWindowIntegrity(WindowId id, std::optional<platform::IntegrityLevel> level) {
+    Lock lock(desktopMutex);
+    for (auto& window : desktop.windows)
+        if (window.id == id) window.integrity = level;
+}
+
+void setOwnIntegrity(std::optional<platform::IntegrityLevel> level) {
+    Lock lock(desktopMutex);
+    desktop.ownIntegrity = level;
+}
+
 void setKeyDown(int virtualKey, bool down) {
     Lock lock(desktopMutex);
     if (virtualKey >= 0 && virtualKey <= 255) desktop.keysDown[static_cast<std::size_t>(virtualKey)] = down;
@@ -294,22 +336,37 @@ void failHookInstall(platform::HookKind kind, bool fail) {
     (kind == platform::HookKind::keyboard ? desktop.keyboardHookFails : desktop.mouseHookFails) = fail;
 }
 
+namespace {
+
+// Input reaches the desktop, and so its last-input tick, whether or not a
+// hook sees it; the procedure that sees it, or null.
+platform::HookProc registerInput(platform::HookKind kind) {
+    Lock lock(desktopMutex);
+    desktop.lastInput = platform::tickCount();
+    if (kind == platform::HookKind::keyboard) return desktop.keyboardHookDropped ? nullptr : desktop.keyboardHook;
+    return desktop.mouseHookDropped ? nullptr : desktop.mouseHook;
+}
+
+}  // namespace
+
+void dropHook(platform::HookKind kind) {
+    Lock lock(desktopMutex);
+    (kind == platform::HookKind::keyboard ? desktop.keyboardHookDropped : desktop.mouseHookDropped) = true;
+}
+
+void inputToUnseenWindow() {
+    Lock lock(desktopMutex);
+    desktop.lastInput = platform::tickCount();
+}
+
 std::intptr_t fireKeyboardHook(std::uint32_t message, const platform::KeyboardEvent& event, int code) {
-    platform::HookProc proc;
-    {
-        Lock lock(desktopMutex);
-        proc = desktop.keyboardHook;
-    }
+    const platform::HookProc proc = registerInput(platform::HookKind::keyboard);
     if (!proc) return 0;
     return proc(code, message, reinterpret_cast<std::intptr_t>(&event));
 }
 
 std::intptr_t fireMouseHook(std::uint32_t message, const platform::MouseEvent& event, int code) {
-    platform::HookProc proc;
-    {
-        Lock lock(desktopMutex);
-        proc = desktop.mouseHook;
-    }
+    const platform::HookProc proc = registerInput(platform::HookKind::mouse);
     if (!proc) return 0;
     return proc(code, message, reinterpret_cast<std::intptr_t>(&event));
 }

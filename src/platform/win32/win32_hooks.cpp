@@ -56,6 +56,12 @@ void removeHook(HookHandle hook) {
     if (hook) UnhookWindowsHookEx(static_cast<HHOOK>(hook));
 }
 
+HookHandle reinstallHook(HookHandle hook, HookKind kind, HookProc proc) {
+    // Out first: were the old hook still in place, both would see every event.
+    removeHook(hook);
+    return installHook(kind, proc);
+}
+
 std::intptr_t callNextHook(HookHandle hook, int code, std::uintptr_t wParam, std::intptr_t lParam) {
     return CallNextHookEx(static_cast<HHOOK>(hook), code, wParam, lParam);
 }

@@ -1,0 +1,58 @@
+#include "link/held_inputs.h"
+
+#include "platform/window_messages.h"
+
+#include <algorithm>
+
+using namespace platform;
+
+namespace {
+
+// Which key or button a message is about: keys by their virtual key, X
+// buttons by which one, the other buttons by their message alone.
+std::uint32_t identity(const LinkRecord& r) {
+    if (isWheelOrXButtonMessage(r.message)) return r.wParam >> 16;
+    if (isButtonDownMessage(r.message) || isButtonUpMessage(r.message)) return 0;
+    return r.wParam;
+}
+
+// Key-ups of WM_KEYDOWN and WM_SYSKEYDOWN release the same key either way.
+std::uint32_t releaseFor(std::uint32_t downMessage) { return pairedMessage(downMessage); }
+
+bool releases(std::uint32_t releaseMessage, std::uint32_t message) {
+    if (message == WM_KEYUP || message == WM_SYSKEYUP) return releaseMessage == WM_KEYUP || releaseMessage == WM_SYSKEYUP;
+    return releaseMessage == message;
+}
+
+}  // namespace
+
+void noteHeldInput(HeldInputs& held, const LinkRecord& record) {
+    const std::uint32_t id = identity(record);
+    if (isKeyDownMessage(record.message) || isButtonDownMessage(record.message)) {
+        const std::uint32_t release = releaseFor(record.message);
+        const bool already = std::any_of(held.begin(), held.end(), [&](const HeldInput& h) {
+            return releases(h.releaseMessage, release) && h.wParam == id;
+        });
+        if (!already) held.push_back({release, id, record.relativeX, record.relativeY});
+        return;
+    }
+    std::erase_if(held, [&](const HeldInput& h) { return releases(h.releaseMessage, record.message) && h.wParam == id; });
+}
+
+std::vector<LinkRecord> takeReleasesOfHeldInputs(HeldInputs& held) {
+    std::vector<LinkRecord> releases;
+    for (const HeldInput& h : held) {
+        LinkRecord r{.message = h.releaseMessage, .delayMs = 0};
+        if (h.releaseMessage == WM_KEYUP || h.releaseMessage == WM_SYSKEYUP) {
+            r.wParam = h.wParam;
+            r.keyLParam = 0xC0000000;  // previous state down, transition up
+        } else {
+            r.wParam = isWheelOrXButtonMessage(h.releaseMessage) ? h.wParam << 16 : 0;
+            r.relativeX = h.relativeX;
+            r.relativeY = h.relativeY;
+        }
+        releases.push_back(r);
+    }
+    held.clear();
+    return releases;
+}

@@ -1,0 +1,349 @@
+#include "link/link_endpoint.h"
+
+#include "delivery/delivery.h"
+#include "link/held_inputs.h"
+#include "link/received_records.h"
+#include "link/remote_delivery.h"
+
+#include <zmq.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+constexpr int heartbeatIntervalMs = 1000;
+constexpr int heartbeatTimeoutMs = 3000;
+constexpr int pollIntervalMs = 50;
+
+struct Peer {
+    void* socket = nullptr;
+    void* monitor = nullptr;
+    std::atomic<bool> connected{false};
+};
+
+void setInt(void* socket, int option, int value) { zmq_setsockopt(socket, option, &value, sizeof value); }
+
+void setCommonOptions(void* socket) {
+    setInt(socket, ZMQ_LINGER, 0);
+    setInt(socket, ZMQ_HEARTBEAT_IVL, heartbeatIntervalMs);
+    setInt(socket, ZMQ_HEARTBEAT_TIMEOUT, heartbeatTimeoutMs);
+    setInt(socket, ZMQ_HEARTBEAT_TTL, heartbeatTimeoutMs);
+}
+
+// A PAIR socket that reads the events of `socket`; null when monitoring fails.
+void* monitorSocket(void* context, void* socket, const std::string& name, int events) {
+    const std::string endpoint = "inproc://" + name;
+    if (zmq_socket_monitor(socket, endpoint.c_str(), events) != 0) return nullptr;
+    void* monitor = zmq_socket(context, ZMQ_PAIR);
+    setInt(monitor, ZMQ_LINGER, 0);
+    if (zmq_connect(monitor, endpoint.c_str()) != 0) {
+        zmq_close(monitor);
+        return nullptr;
+    }
+    return monitor;
+}
+
+struct MonitorEvent {
+    std::uint16_t event = 0;
+    std::uint32_t value = 0;  // for a disconnection, the connection's socket
+};
+
+// The next monitor message: the event number and its value.
+MonitorEvent readMonitorEvent(void* monitor) {
+    zmq_msg_t frame;
+    zmq_msg_init(&frame);
+    MonitorEvent event;
+    if (zmq_msg_recv(&frame, monitor, ZMQ_DONTWAIT) >= 6) {
+        const auto* data = static_cast<const std::uint8_t*>(zmq_msg_data(&frame));
+        std::memcpy(&event.event, data, sizeof event.event);
+        std::memcpy(&event.value, data + 2, sizeof event.value);
+    }
+    // The second frame names the address; it is not needed.
+    while (zmq_msg_more(&frame)) {
+        zmq_msg_close(&frame);
+        zmq_msg_init(&frame);
+        if (zmq_msg_recv(&frame, monitor, ZMQ_DONTWAIT) < 0) break;
+    }
+    zmq_msg_close(&frame);
+    return event;
+}
+
+void sendFrame(void* socket, const void* data, std::size_t size, bool more) {
+    zmq_send(socket, data, size, more ? ZMQ_SNDMORE : 0);
+}
+
+}  // namespace
+
+struct LinkEndpoint {
+    LinkConfig config;
+    void* context = nullptr;
+    void* zap = nullptr;
+    void* receiver = nullptr;
+    void* receiverMonitor = nullptr;
+    std::mutex sendMutex;  // the PUSH sockets are used from the sending threads
+    std::vector<std::unique_ptr<Peer>> peers;
+    ReceivedRecords received;
+    // What each sending PC holds down, by its connection's socket (only
+    // connections that passed the handshake deliver records): the link
+    // thread's own. A refused stranger's disconnection finds nothing here.
+    std::vector<std::pair<int, HeldInputs>> heldBySender;
+    std::uint16_t boundPort = 0;
+    std::atomic<bool> stopping{false};
+    std::atomic<std::uint64_t> recordsSent{0}, recordsReceived{0}, malformedDropped{0}, refusedConnections{0},
+        releasesAfterDrop{0};
+    std::thread linkThread;
+    std::thread deliveryThread;
+};
+
+namespace {
+
+bool isPairedKey(const LinkEndpoint& endpoint, const std::uint8_t* key, std::size_t size) {
+    if (size != 32) return false;
+    return std::any_of(endpoint.config.pairedPcs.begin(), endpoint.config.pairedPcs.end(),
+                       [&](const PairedPc& pc) { return std::memcmp(pc.publicKey.data(), key, 32) == 0; });
+}
+
+// One ZAP request (RFC 27): version, request id, domain, address, identity,
+// mechanism, then the mechanism's credentials. Only CURVE with a paired
+// client key is let in.
+void answerZapRequest(LinkEndpoint& endpoint) {
+    std::vector<std::vector<std::uint8_t>> frames;
+    for (;;) {
+        zmq_msg_t frame;
+        zmq_msg_init(&frame);
+        if (zmq_msg_recv(&frame, endpoint.zap, ZMQ_DONTWAIT) < 0) {
+            zmq_msg_close(&frame);
+            return;
+        }
+        const auto* data = static_cast<const std::uint8_t*>(zmq_msg_data(&frame));
+        if (frames.size() < 8) frames.emplace_back(data, data + zmq_msg_size(&frame));
+        const bool more = zmq_msg_more(&frame);
+        zmq_msg_close(&frame);
+        if (!more) break;
+    }
+    if (frames.size() < 2) return;
+    const auto text = [](const std::vector<std::uint8_t>& f) { return std::string(f.begin(), f.end()); };
+    const bool allowed = frames.size() >= 7 && text(frames[0]) == "1.0" && text(frames[5]) == "CURVE" &&
+                         isPairedKey(endpoint, frames[6].data(), frames[6].size());
+    if (!allowed) ++endpoint.refusedConnections;
+    const char* status = allowed ? "200" : "400";
+    sendFrame(endpoint.zap, "1.0", 3, true);
+    sendFrame(endpoint.zap, frames[1].data(), frames[1].size(), true);
+    sendFrame(endpoint.zap, status, 3, true);
+    sendFrame(endpoint.zap, allowed ? "OK" : "Not paired", allowed ? 2 : 10, true);
+    sendFrame(endpoint.zap, "", 0, true);
+    sendFrame(endpoint.zap, "", 0, false);
+}
+
+void receiveRecord(LinkEndpoint& endpoint) {
+    zmq_msg_t message;
+    zmq_msg_init(&message);
+    if (zmq_msg_recv(&message, endpoint.receiver, ZMQ_DONTWAIT) < 0) {
+        zmq_msg_close(&message);
+        return;
+    }
+    // A record is one frame; anything in several parts is malformed as a whole.
+    bool multipart = zmq_msg_more(&message);
+    const int sender = zmq_msg_get(&message, ZMQ_SRCFD);
+    std::optional<LinkRecord> record =
+        decodeLinkRecord(static_cast<const std::uint8_t*>(zmq_msg_data(&message)), zmq_msg_size(&message));
+    while (zmq_msg_more(&message)) {
+        multipart = true;
+        zmq_msg_close(&message);
+        zmq_msg_init(&message);
+        if (zmq_msg_recv(&message, endpoint.receiver, ZMQ_DONTWAIT) < 0) break;
+    }
+    zmq_msg_close(&message);
+    if (!record || multipart) {
+        ++endpoint.malformedDropped;
+        return;
+    }
+    ++endpoint.recordsReceived;
+    auto& held = endpoint.heldBySender;
+    auto entry = std::find_if(held.begin(), held.end(), [&](const auto& e) { return e.first == sender; });
+    if (entry == held.end()) entry = held.insert(held.end(), {sender, HeldInputs{}});
+    noteHeldInput(entry->second, *record);
+    pushReceivedRecord(endpoint.received, *record);
+}
+
+// A paired PC is gone (closed, crashed, cable): nothing it held down may stay
+// down here.
+void releaseHeldInputsOf(LinkEndpoint& endpoint, int sender) {
+    auto& held = endpoint.heldBySender;
+    const auto entry = std::find_if(held.begin(), held.end(), [&](const auto& e) { return e.first == sender; });
+    if (entry == held.end()) return;
+    for (const LinkRecord& release : takeReleasesOfHeldInputs(entry->second)) {
+        ++endpoint.releasesAfterDrop;
+        pushReceivedRecord(endpoint.received, release);
+    }
+    held.erase(entry);
+}
+
+void runLinkThread(LinkEndpoint& endpoint) {
+    for (;;) {
+        if (endpoint.stopping) return;
+        std::vector<zmq_pollitem_t> items;
+        items.push_back({endpoint.zap, 0, ZMQ_POLLIN, 0});
+        items.push_back({endpoint.receiver, 0, ZMQ_POLLIN, 0});
+        items.push_back({endpoint.receiverMonitor, 0, ZMQ_POLLIN, 0});
+        for (const auto& peer : endpoint.peers) items.push_back({peer->monitor, 0, ZMQ_POLLIN, 0});
+        if (zmq_poll(items.data(), static_cast<int>(items.size()), pollIntervalMs) <= 0) continue;
+        if (items[0].revents & ZMQ_POLLIN) answerZapRequest(endpoint);
+        if (items[1].revents & ZMQ_POLLIN) receiveRecord(endpoint);
+        if (items[2].revents & ZMQ_POLLIN) {
+            const MonitorEvent event = readMonitorEvent(endpoint.receiverMonitor);
+            if (event.event == ZMQ_EVENT_DISCONNECTED) releaseHeldInputsOf(endpoint, static_cast<int>(event.value));
+            if (event.event == ZMQ_EVENT_HANDSHAKE_FAILED_PROTOCOL ||
+                event.event == ZMQ_EVENT_HANDSHAKE_FAILED_NO_DETAIL)
+                ++endpoint.refusedConnections;
+        }
+        for (std::size_t i = 0; i < endpoint.peers.size(); ++i) {
+            if (!(items[3 + i].revents & ZMQ_POLLIN)) continue;
+            const MonitorEvent event = readMonitorEvent(endpoint.peers[i]->monitor);
+            if (event.event == ZMQ_EVENT_HANDSHAKE_SUCCEEDED) endpoint.peers[i]->connected = true;
+            if (event.event == ZMQ_EVENT_DISCONNECTED) endpoint.peers[i]->connected = false;
+        }
+    }
+}
+
+void runDeliveryThread(LinkEndpoint& endpoint) {
+    DeliveryTargets targets;
+    for (;;) {
+        const auto record = takeReceivedRecord(endpoint.received, std::chrono::milliseconds(pollIntervalMs));
+        if (record) {
+            deliverRemoteRecord(*record, targets);
+            continue;
+        }
+        if (endpoint.stopping) return;
+    }
+}
+
+bool setKey(void* socket, int option, const CurveKey& key) {
+    return zmq_setsockopt(socket, option, key.data(), key.size()) == 0;
+}
+
+void closeSockets(LinkEndpoint& endpoint) {
+    for (auto& peer : endpoint.peers) {
+        if (peer->monitor) zmq_close(peer->monitor);
+        if (peer->socket) zmq_close(peer->socket);
+    }
+    endpoint.peers.clear();
+    for (void* socket : {endpoint.receiverMonitor, endpoint.receiver, endpoint.zap})
+        if (socket) zmq_close(socket);
+    if (endpoint.context) zmq_ctx_term(endpoint.context);
+}
+
+}  // namespace
+
+LinkEndpoint* startLink(const LinkConfig& config, std::string* error) {
+    if (config.pairedPcs.empty()) return nullptr;
+    auto endpoint = std::make_unique<LinkEndpoint>();
+    endpoint->config = config;
+    endpoint->received.capacity = config.receiveCapacity;
+    const auto fail = [&](const std::string& why) -> LinkEndpoint* {
+        if (error) *error = why + ": " + zmq_strerror(zmq_errno());
+        closeSockets(*endpoint);
+        return nullptr;
+    };
+    const std::optional<CurveKey> ownPublic = parsePublicKeyText(config.keys.publicKeyText);
+    if (!ownPublic || zmq_has("curve") == 0) return fail("no usable key pair");
+
+    endpoint->context = zmq_ctx_new();
+    // The ZAP handler is bound before anything listens, so no connection is
+    // ever let in without its say.
+    endpoint->zap = zmq_socket(endpoint->context, ZMQ_REP);
+    setInt(endpoint->zap, ZMQ_LINGER, 0);
+    if (zmq_bind(endpoint->zap, "inproc://zeromq.zap.01") != 0) return fail("cannot start the key check");
+
+    endpoint->receiver = zmq_socket(endpoint->context, ZMQ_PULL);
+    setCommonOptions(endpoint->receiver);
+    setInt(endpoint->receiver, ZMQ_CURVE_SERVER, 1);
+    setInt(endpoint->receiver, ZMQ_RCVHWM, static_cast<int>(config.receiveCapacity));
+    // A message far larger than any record ends that peer's connection in
+    // ZeroMQ itself, before it is read here. The limit counts the CURVE
+    // handshake's own commands too, which take a few hundred bytes.
+    const std::int64_t largest = 1024;
+    zmq_setsockopt(endpoint->receiver, ZMQ_MAXMSGSIZE, &largest, sizeof largest);
+    setKey(endpoint->receiver, ZMQ_CURVE_SECRETKEY, config.keys.secretKey);
+    endpoint->receiverMonitor =
+        monitorSocket(endpoint->context, endpoint->receiver, "herdcaller-receiver-events",
+                      ZMQ_EVENT_DISCONNECTED | ZMQ_EVENT_HANDSHAKE_FAILED_PROTOCOL |
+                          ZMQ_EVENT_HANDSHAKE_FAILED_NO_DETAIL);
+    if (!endpoint->receiverMonitor) return fail("cannot watch the listening socket");
+    const std::string port = config.listenPort == 0 ? "*" : std::to_string(config.listenPort);
+    const std::string listenOn = "tcp://" + config.listenAddress + ":" + port;
+    if (zmq_bind(endpoint->receiver, listenOn.c_str()) != 0) return fail("cannot listen on " + listenOn);
+    char bound[256] = {};
+    std::size_t boundSize = sizeof bound;
+    zmq_getsockopt(endpoint->receiver, ZMQ_LAST_ENDPOINT, bound, &boundSize);
+    const std::string boundText(bound);
+    endpoint->boundPort = static_cast<std::uint16_t>(std::stoi(boundText.substr(boundText.rfind(':') + 1)));
+
+    for (std::size_t i = 0; i < config.pairedPcs.size(); ++i) {
+        const PairedPc& pc = config.pairedPcs[i];
+        auto peer = std::make_unique<Peer>();
+        peer->socket = zmq_socket(endpoint->context, ZMQ_PUSH);
+        setCommonOptions(peer->socket);
+        // Only to a completed connection, and never queued for a later one.
+        setInt(peer->socket, ZMQ_IMMEDIATE, 1);
+        setInt(peer->socket, ZMQ_SNDHWM, 1000);
+        setInt(peer->socket, ZMQ_RECONNECT_IVL, 200);
+        setInt(peer->socket, ZMQ_RECONNECT_IVL_MAX, 2000);
+        setKey(peer->socket, ZMQ_CURVE_SERVERKEY, pc.publicKey);
+        setKey(peer->socket, ZMQ_CURVE_PUBLICKEY, *ownPublic);
+        setKey(peer->socket, ZMQ_CURVE_SECRETKEY, config.keys.secretKey);
+        peer->monitor = monitorSocket(endpoint->context, peer->socket, "herdcaller-peer-events-" + std::to_string(i),
+                                      ZMQ_EVENT_HANDSHAKE_SUCCEEDED | ZMQ_EVENT_DISCONNECTED);
+        endpoint->peers.push_back(std::move(peer));
+        if (!endpoint->peers.back()->monitor) return fail("cannot watch a paired PC's connection");
+        const std::string connectTo = "tcp://" + pc.address + ":" + std::to_string(pc.port);
+        if (zmq_connect(endpoint->peers.back()->socket, connectTo.c_str()) != 0)
+            return fail("cannot connect to " + connectTo);
+    }
+
+    LinkEndpoint* started = endpoint.release();
+    started->linkThread = std::thread(runLinkThread, std::ref(*started));
+    started->deliveryThread = std::thread(runDeliveryThread, std::ref(*started));
+    return started;
+}
+
+void stopLink(LinkEndpoint* endpoint) {
+    if (!endpoint) return;
+    endpoint->stopping = true;
+    endpoint->linkThread.join();
+    closeReceivedRecords(endpoint->received);
+    endpoint->deliveryThread.join();
+    {
+        std::lock_guard lock(endpoint->sendMutex);
+        closeSockets(*endpoint);
+    }
+    delete endpoint;
+}
+
+void sendToPairedPcs(LinkEndpoint& endpoint, const LinkRecord& record) {
+    const LinkRecordBytes bytes = encodeLinkRecord(record);
+    std::lock_guard lock(endpoint.sendMutex);
+    for (const auto& peer : endpoint.peers) {
+        if (zmq_send(peer->socket, bytes.data(), bytes.size(), ZMQ_DONTWAIT) == static_cast<int>(bytes.size()))
+            ++endpoint.recordsSent;
+    }
+}
+
+LinkStatus linkStatus(LinkEndpoint& endpoint) {
+    LinkStatus status;
+    status.listening = true;
+    status.listenPort = endpoint.boundPort;
+    for (const auto& peer : endpoint.peers) status.pairedPcConnected.push_back(peer->connected);
+    status.recordsSent = endpoint.recordsSent;
+    status.recordsReceived = endpoint.recordsReceived;
+    status.malformedDropped = endpoint.malformedDropped;
+    status.overflowDropped = droppedReceivedRecords(endpoint.received);
+    status.refusedConnections = endpoint.refusedConnections;
+    status.releasesAfterDrop = endpoint.releasesAfterDrop;
+    return status;
+}

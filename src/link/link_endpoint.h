@@ -1,0 +1,64 @@
+// One Herdcaller's end of the link to its paired PCs, over ZeroMQ with CURVE.
+//
+// It listens (a PULL socket, CURVE server) only while at least one PC is
+// paired; a ZAP handler lets in only the paired PCs' public keys, so any other
+// peer is refused during the handshake, before a record is read. Towards each
+// paired PC it keeps one PUSH socket (CURVE client, the PC's public key as the
+// server key) that ZeroMQ reconnects by itself; records go only to connected
+// PCs and are never queued for later, so a PC that comes back does not replay
+// stale keystrokes.
+//
+// Threads: the link thread owns the listening socket, the ZAP handler and the
+// connection monitors; a delivery thread carries out what arrived, through a
+// bounded queue. Sending runs on the caller's thread (the delivery worker),
+// serialised by a mutex, and never blocks.
+#pragma once
+
+#include "link/link_keys.h"
+#include "link/link_record.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct PairedPc {
+    std::string address;  // an IP address or host name
+    std::uint16_t port = 0;
+    CurveKey publicKey{};
+    friend bool operator==(const PairedPc&, const PairedPc&) = default;
+};
+
+inline constexpr std::uint16_t defaultLinkPort = 47190;
+
+struct LinkConfig {
+    LinkKeyPair keys;
+    // "*" for every interface; the tests listen on 127.0.0.1 only.
+    std::string listenAddress = "*";
+    std::uint16_t listenPort = defaultLinkPort;  // 0: any free port (tests)
+    std::vector<PairedPc> pairedPcs;
+    // Records waiting here for delivery at most.
+    std::size_t receiveCapacity = 1024;
+};
+
+struct LinkStatus {
+    bool listening = false;
+    std::uint16_t listenPort = 0;  // the port bound
+    std::vector<bool> pairedPcConnected;  // in the order of LinkConfig::pairedPcs
+    std::uint64_t recordsSent = 0;         // one per record and connected PC
+    std::uint64_t recordsReceived = 0;     // accepted and queued for delivery
+    std::uint64_t malformedDropped = 0;    // failed the checks, never delivered
+    std::uint64_t overflowDropped = 0;     // past the receive queue's capacity
+    std::uint64_t refusedConnections = 0;  // unpaired key, wrong mechanism or key
+    std::uint64_t releasesAfterDrop = 0;   // keys and buttons released when a link dropped
+};
+
+struct LinkEndpoint;
+
+// Nothing when no PC is paired (nothing listens then) or the port cannot be
+// bound; `error` says why in the second case.
+LinkEndpoint* startLink(const LinkConfig& config, std::string* error = nullptr);
+// Stops both threads and closes every socket.
+void stopLink(LinkEndpoint* endpoint);
+// To every connected paired PC, in the order of the calls; never waits.
+void sendToPairedPcs(LinkEndpoint& endpoint, const LinkRecord& record);
+LinkStatus linkStatus(LinkEndpoint& endpoint);

@@ -1,0 +1,67 @@
+// One record as it crosses the network between paired PCs: 24 bytes, little
+// endian, with a version. Only this encoding is ours; ZeroMQ with CURVE frames,
+// authenticates and encrypts the messages that carry it.
+//
+//   offset size  field
+//        0    1  version (linkRecordVersion)
+//        1    1  kind (1: a record for the game windows)
+//        2    2  message number
+//        4    4  wParam (low 32 bits; the rules never set more)
+//        8    4  lParam of a key message (0 for a mouse message)
+//       12    4  x of a mouse point, in 1/65536 of the main window's width
+//       16    4  y of a mouse point, in 1/65536 of the main window's height
+//       20    4  delay in milliseconds (-1 paced, 0 at once, positive: wait)
+//
+// Mouse points travel relative to the main window, so a receiving PC whose
+// game windows have other sizes maps them as the local delivery would.
+#pragma once
+
+#include "delivery/send_queue.h"
+#include "platform/platform.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+inline constexpr std::uint8_t linkRecordVersion = 1;
+inline constexpr std::uint8_t linkRecordKindInput = 1;
+inline constexpr std::size_t linkRecordSize = 24;
+// One full window width or height.
+inline constexpr std::int32_t linkPointScale = 65536;
+// Points may lie outside the main window (a drag past its edge), but not
+// absurdly far: eight window sizes either way.
+inline constexpr std::int32_t linkPointLimit = 8 * linkPointScale;
+// The longest delay the rules queue is 500 ms; a few seconds leave room.
+inline constexpr std::int32_t linkDelayLimitMs = 10000;
+
+struct LinkRecord {
+    std::uint32_t message = 0;
+    std::uint32_t wParam = 0;
+    std::uint32_t keyLParam = 0;
+    std::int32_t relativeX = 0;
+    std::int32_t relativeY = 0;
+    std::int32_t delayMs = 0;
+    friend bool operator==(const LinkRecord&, const LinkRecord&) = default;
+};
+
+using LinkRecordBytes = std::array<std::uint8_t, linkRecordSize>;
+
+// The messages the rules queue: key and system-key presses and releases, and
+// the mouse messages they forward or repeat (no double-click messages).
+bool isLinkMessage(std::uint32_t message);
+bool isLinkMouseMessage(std::uint32_t message);
+
+// A queued record as it goes out. The main window's outer rectangle turns a
+// mouse point (client coordinates of the main window) into relative units.
+// Nothing when the record is not one the link carries.
+std::optional<LinkRecord> linkRecordFromRequest(const SendRequest& request, const platform::Rect& mainWindow);
+
+LinkRecordBytes encodeLinkRecord(const LinkRecord& record);
+// Checks everything before use: size, version, kind, message number, and
+// each field's range for that message. Nothing for a message that fails any.
+std::optional<LinkRecord> decodeLinkRecord(const std::uint8_t* data, std::size_t size);
+
+// A mouse point in relative units mapped into a window of the given outer
+// rectangle, in that window's client coordinates, packed as an lParam.
+std::uint64_t relativePointToLParam(std::int32_t relativeX, std::int32_t relativeY, const platform::Rect& window);

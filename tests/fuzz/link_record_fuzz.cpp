@@ -1,0 +1,30 @@
+// Feeds arbitrary bytes to the link's record decoder, as a paired PC (or a
+// broken one) could send them, and checks what must hold for every input: a
+// message is accepted only at the exact size, an accepted one encodes back to
+// the very same bytes, and its fields lie in the ranges the rules produce.
+#include "link/link_record.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+void require(bool condition) {
+    if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::optional<LinkRecord> record = decodeLinkRecord(data, size);
+    if (!record) return 0;
+    require(size == linkRecordSize);
+    require(isLinkMessage(record->message));
+    require(record->delayMs >= -1 && record->delayMs <= linkDelayLimitMs);
+    require(record->relativeX >= -linkPointLimit && record->relativeX <= linkPointLimit);
+    require(record->relativeY >= -linkPointLimit && record->relativeY <= linkPointLimit);
+    const LinkRecordBytes again = encodeLinkRecord(*record);
+    require(std::memcmp(again.data(), data, linkRecordSize) == 0);
+    return 0;
+}

@@ -1,0 +1,257 @@
+// Two Herdcallers' link endpoints in one process over 127.0.0.1, against the
+// simulated desktop: the leader's records reach every game window of the
+// other "PC"; strangers and broken messages reach nothing.
+#include "link/link_endpoint.h"
+#include "link/link_forwarding.h"
+
+#include "delivery/delivery_worker.h"
+#include "settings/broadcast_settings.h"
+#include "platform/window_messages.h"
+#include "support/desktop_fixture.h"
+#include "support/world.h"
+
+#include <gtest/gtest.h>
+#include <zmq.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+CurveKey publicOf(const LinkKeyPair& pair) { return *parsePublicKeyText(pair.publicKeyText); }
+
+// "post 0x10 WM_KEYDOWN w=0x41 l=0x0" for each game window, in handle order.
+std::vector<std::string> postsToEveryGameWindow(const std::string& rest) {
+    return {"post 0x10 " + rest, "post 0x20 " + rest, "post 0x30 " + rest};
+}
+
+std::vector<std::string> concat(std::vector<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+class LinkEndpoints : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetWorld();
+        desk::addStandardDesktop();
+        leaderKeys = *makeLinkKeyPair();
+        receiverKeys = *makeLinkKeyPair();
+        strangerKeys = *makeLinkKeyPair();
+        // The receiver listens first, on a free port; the leader is told it.
+        // (Its own way back to the leader is not needed here: port 9 on
+        // loopback refuses, and ZeroMQ keeps retrying quietly.)
+        receiver = startLink({.keys = receiverKeys,
+                              .listenAddress = "127.0.0.1",
+                              .listenPort = 0,
+                              .pairedPcs = {{"127.0.0.1", 9, publicOf(leaderKeys)}}});
+        ASSERT_NE(receiver, nullptr);
+        receiverPort = linkStatus(*receiver).listenPort;
+        leader = startLink({.keys = leaderKeys,
+                            .listenAddress = "127.0.0.1",
+                            .listenPort = 0,
+                            .pairedPcs = {{"127.0.0.1", receiverPort, publicOf(receiverKeys)}}});
+        ASSERT_NE(leader, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return linkStatus(*leader).pairedPcConnected == std::vector<bool>{true}; }));
+        sim::clearTrace();
+    }
+    void TearDown() override {
+        forwardQueuedRecordsTo(nullptr);
+        stopLink(leader);
+        stopLink(receiver);
+        for (void* socket : rawSockets) zmq_close(socket);
+        if (rawContext) zmq_ctx_term(rawContext);
+    }
+
+    // A bare ZeroMQ client towards the receiver, set up as a test asks.
+    void* rawClient(const std::function<void(void*)>& configure) {
+        if (!rawContext) rawContext = zmq_ctx_new();
+        void* socket = zmq_socket(rawContext, ZMQ_PUSH);
+        int zero = 0;
+        zmq_setsockopt(socket, ZMQ_LINGER, &zero, sizeof zero);
+        configure(socket);
+        const std::string to = "tcp://127.0.0.1:" + std::to_string(receiverPort);
+        EXPECT_EQ(zmq_connect(socket, to.c_str()), 0);
+        rawSockets.push_back(socket);
+        return socket;
+    }
+    static void useCurve(void* socket, const LinkKeyPair& own, const CurveKey& serverKey) {
+        const CurveKey ownPublic = publicOf(own);
+        zmq_setsockopt(socket, ZMQ_CURVE_SERVERKEY, serverKey.data(), 32);
+        zmq_setsockopt(socket, ZMQ_CURVE_PUBLICKEY, ownPublic.data(), 32);
+        zmq_setsockopt(socket, ZMQ_CURVE_SECRETKEY, own.secretKey.data(), 32);
+    }
+    void* pairedRawClient() {
+        return rawClient([&](void* s) { useCurve(s, leaderKeys, publicOf(receiverKeys)); });
+    }
+
+    LinkKeyPair leaderKeys, receiverKeys, strangerKeys;
+    LinkEndpoint* leader = nullptr;
+    LinkEndpoint* receiver = nullptr;
+    std::uint16_t receiverPort = 0;
+    void* rawContext = nullptr;
+    std::vector<void*> rawSockets;
+};
+
+const LinkRecordBytes keyDownA = encodeLinkRecord({.message = WM_KEYDOWN, .wParam = 0x41, .delayMs = -1});
+
+TEST_F(LinkEndpoints, NothingListensUntilAPcIsPaired) {
+    EXPECT_EQ(startLink({.keys = leaderKeys, .listenAddress = "127.0.0.1", .listenPort = 0}), nullptr);
+}
+
+// The worker's records, taken as it takes them, reach every game window of
+// the other PC once each, in order; the delayed F12 waits there too.
+TEST_F(LinkEndpoints, QueuedRecordsReachEveryGameWindowOfThePairedPcInOrder) {
+    forwardQueuedRecordsTo(leader);
+    const std::vector<SendRequest> records = {
+        toMinions(WM_KEYDOWN, 0x41, 0, timing::paced),   toMinions(WM_KEYUP, 0x41, 0xC0000000, timing::paced),
+        toMinions(WM_KEYDOWN, 0x42, 0, timing::paced),   toMinions(WM_KEYUP, 0x42, 0xC0000000, timing::paced),
+        toMinions(WM_KEYDOWN, VK_F12, 0, timing::after(500)), toMinions(WM_KEYUP, VK_F12, 0, timing::atOnce),
+    };
+    for (const SendRequest& r : records) forwardTakenRecord(r);
+    const std::vector<std::string> expected = concat({
+        postsToEveryGameWindow("WM_KEYDOWN w=0x41 l=0x0"),
+        postsToEveryGameWindow("WM_KEYUP w=0x41 l=0xC0000000"),
+        postsToEveryGameWindow("WM_KEYDOWN w=0x42 l=0x0"),
+        postsToEveryGameWindow("WM_KEYUP w=0x42 l=0xC0000000"),
+        postsToEveryGameWindow("WM_KEYDOWN w=0x7B l=0x0"),
+        postsToEveryGameWindow("WM_KEYUP w=0x7B l=0x0"),
+    });
+    ASSERT_TRUE(waitUntil([&] { return sim::posts().size() >= expected.size(); })) << sim::traceText();
+    EXPECT_EQ(sim::posts(), expected);
+    // The F12 press waited its 500 ms on the receiving side.
+    const std::string trace = sim::traceText();
+    EXPECT_NE(trace.find("sleep 500"), std::string::npos) << trace;
+    EXPECT_EQ(linkStatus(*leader).recordsSent, records.size());
+    EXPECT_EQ(linkStatus(*receiver).recordsReceived, records.size());
+}
+
+// The same through the worker's own step: the observer sees what it takes.
+TEST_F(LinkEndpoints, TheWorkerHandsEachTakenRecordToTheLink) {
+    forwardQueuedRecordsTo(leader);
+    pushSendRequest(toMinions(WM_KEYDOWN, 0x43, 0, timing::atOnce));
+    pushSendRequest(toEveryGameWindow(WM_KEYDOWN, 0x44, 0, timing::atOnce));  // the main's own: not sent
+    deliverQueuedRequests();
+    ASSERT_TRUE(waitUntil([&] { return linkStatus(*receiver).recordsReceived == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return sim::posts().size() == 2 + 3 + 3; })) << sim::traceText();
+    const std::vector<std::string> posts = sim::posts();
+    const std::vector<std::string> remote(posts.end() - 3, posts.end());
+    EXPECT_EQ(remote, postsToEveryGameWindow("WM_KEYDOWN w=0x43 l=0x0"));
+}
+
+// A windowed click's point: half way across and a quarter down the main
+// window lands half way across and a quarter down each window there.
+TEST_F(LinkEndpoints, MousePointsAreMappedOntoEachRemoteWindow) {
+    forwardQueuedRecordsTo(leader);
+    ProgramOptions options;
+    options.windowedClicks = true;
+    storeProgramOptions(options);
+    forwardTakenRecord(toMinions(WM_LBUTTONDOWN, MK_LBUTTON, (150u << 16) | 400u, timing::atOnce));
+    ASSERT_TRUE(waitUntil([&] { return sim::posts().size() == 3; })) << sim::traceText();
+    std::vector<std::string> expected;
+    for (const WindowId window : {desk::mainWindow, desk::minionA, desk::minionB}) {
+        Rect rect;
+        windowRect(window, rect);
+        Point point{(rect.right - rect.left) / 2, (rect.bottom - rect.top) / 4};
+        clientToScreen(window, point);
+        char line[96];
+        std::snprintf(line, sizeof line, "post 0x%llX WM_LBUTTONDOWN w=0x1 l=0x%X", static_cast<unsigned long long>(window),
+                      static_cast<unsigned>((point.y << 16) | point.x));
+        expected.push_back(line);
+    }
+    EXPECT_EQ(sim::posts(), expected);
+}
+
+// Each kind of stranger is refused at the handshake: nothing it sends is
+// read, let alone delivered.
+TEST_F(LinkEndpoints, StrangersAreRefusedBeforeAnyRecordIsRead) {
+    struct Stranger {
+        const char* what;
+        std::function<void(void*)> configure;
+    };
+    const std::vector<Stranger> strangers = {
+        {"an unpaired key", [&](void* s) { useCurve(s, strangerKeys, publicOf(receiverKeys)); }},
+        {"no CURVE at all", [](void*) {}},
+        {"a wrong server key", [&](void* s) { useCurve(s, leaderKeys, publicOf(strangerKeys)); }},
+    };
+    std::uint64_t refusedBefore = 0;
+    for (const Stranger& stranger : strangers) {
+        void* socket = rawClient(stranger.configure);
+        for (int i = 0; i < 5; ++i) zmq_send(socket, keyDownA.data(), keyDownA.size(), ZMQ_DONTWAIT);
+        EXPECT_TRUE(waitUntil([&] { return linkStatus(*receiver).refusedConnections > refusedBefore; }))
+            << stranger.what;
+        refusedBefore = linkStatus(*receiver).refusedConnections;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(linkStatus(*receiver).recordsReceived, 0u);
+    EXPECT_EQ(linkStatus(*receiver).malformedDropped, 0u);
+    EXPECT_EQ(sim::posts(), std::vector<std::string>{});
+}
+
+// A paired PC's broken messages are dropped and counted; the good one after
+// them still gets through, so the channel itself was open all along.
+TEST_F(LinkEndpoints, MalformedMessagesFromAPairedPcDoNothing) {
+    void* socket = pairedRawClient();
+    LinkRecordBytes badVersion = keyDownA;
+    badVersion[0] = 2;
+    LinkRecordBytes badMessage = keyDownA;
+    badMessage[2] = 0x02;  // WM_CHAR
+    std::vector<std::uint8_t> longer(keyDownA.begin(), keyDownA.end());
+    longer.push_back(0);
+    zmq_send(socket, keyDownA.data(), 10, 0);  // truncated
+    zmq_send(socket, longer.data(), longer.size(), 0);
+    zmq_send(socket, badVersion.data(), badVersion.size(), 0);
+    zmq_send(socket, badMessage.data(), badMessage.size(), 0);
+    zmq_send(socket, "", 0, 0);
+    zmq_send(socket, keyDownA.data(), keyDownA.size(), ZMQ_SNDMORE);  // a second part makes it malformed
+    zmq_send(socket, keyDownA.data(), keyDownA.size(), 0);
+    const LinkRecordBytes keyUpA = encodeLinkRecord({.message = WM_KEYUP, .wParam = 0x41});
+    zmq_send(socket, keyUpA.data(), keyUpA.size(), 0);
+    ASSERT_TRUE(waitUntil([&] { return sim::posts().size() == 3; })) << sim::traceText();
+    EXPECT_EQ(sim::posts(), postsToEveryGameWindow("WM_KEYUP w=0x41 l=0x0"));
+    EXPECT_EQ(linkStatus(*receiver).malformedDropped, 6u);
+    EXPECT_EQ(linkStatus(*receiver).recordsReceived, 1u);
+}
+
+// The leader goes away with a key and a button down: both are released on
+// every game window here, and what it released itself is not released again.
+TEST_F(LinkEndpoints, ADroppedLinkReleasesWhatArrivedDown) {
+    void* socket = pairedRawClient();
+    const std::vector<LinkRecord> records = {
+        {.message = WM_KEYDOWN, .wParam = 0x41},
+        {.message = WM_KEYDOWN, .wParam = 0x42},
+        {.message = WM_KEYUP, .wParam = 0x42},
+        {.message = WM_LBUTTONDOWN, .wParam = MK_LBUTTON, .relativeX = 0, .relativeY = 0},
+    };
+    for (const LinkRecord& r : records) {
+        const LinkRecordBytes bytes = encodeLinkRecord(r);
+        zmq_send(socket, bytes.data(), bytes.size(), 0);
+    }
+    ASSERT_TRUE(waitUntil([&] { return sim::posts().size() == 12; })) << sim::traceText();
+    sim::clearTrace();
+    zmq_close(socket);
+    rawSockets.clear();
+    ASSERT_TRUE(waitUntil([&] { return sim::posts().size() == 6; })) << sim::traceText();
+    const std::vector<std::string> posts = sim::posts();
+    const std::vector<std::string> keyRelease(posts.begin(), posts.begin() + 3);
+    EXPECT_EQ(keyRelease, postsToEveryGameWindow("WM_KEYUP w=0x41 l=0xC0000000"));
+    for (std::size_t i = 3; i < 6; ++i) EXPECT_NE(posts[i].find("WM_LBUTTONUP w=0x0"), std::string::npos) << posts[i];
+    EXPECT_EQ(linkStatus(*receiver).releasesAfterDrop, 2u);
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#include "link/held_inputs.h"
+#include "link/received_records.h"
+
+#include "platform/window_messages.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+LinkRecord down(std::uint32_t key) { return {.message = WM_KEYDOWN, .wParam = key}; }
+LinkRecord up(std::uint32_t key) { return {.message = WM_KEYUP, .wParam = key}; }
+
+std::vector<LinkRecord> drain(ReceivedRecords& queue) {
+    std::vector<LinkRecord> all;
+    while (const auto r = takeReceivedRecord(queue, std::chrono::milliseconds(0))) all.push_back(*r);
+    return all;
+}
+
+}  // namespace
+
+// A flood beyond the capacity is dropped and counted; a release always finds
+// room by pushing out the oldest record that is not a release.
+TEST(ReceivedRecords, OverflowDropsPressesButNeverReleases) {
+    ReceivedRecords queue;
+    queue.capacity = 3;
+    EXPECT_TRUE(pushReceivedRecord(queue, down(1)));
+    EXPECT_TRUE(pushReceivedRecord(queue, up(1)));
+    EXPECT_TRUE(pushReceivedRecord(queue, down(2)));
+    EXPECT_FALSE(pushReceivedRecord(queue, down(3)));  // full: the press goes
+    EXPECT_FALSE(pushReceivedRecord(queue, up(2)));    // full: down(1) makes room
+    EXPECT_EQ(droppedReceivedRecords(queue), 2u);
+    EXPECT_EQ(drain(queue), (std::vector<LinkRecord>{up(1), down(2), up(2)}));
+}
+
+TEST(ReceivedRecords, AQueueOfNothingButReleasesStaysWithinItsCapacity) {
+    ReceivedRecords queue;
+    queue.capacity = 2;
+    pushReceivedRecord(queue, up(1));
+    pushReceivedRecord(queue, up(2));
+    EXPECT_FALSE(pushReceivedRecord(queue, up(3)));
+    EXPECT_EQ(drain(queue), (std::vector<LinkRecord>{up(1), up(2)}));
+}
+
+TEST(HeldInputs, ReleasesWhatIsStillDownInTheOrderItWentDown) {
+    HeldInputs held;
+    const std::vector<LinkRecord> arrived = {
+        down(0x41),
+        {.message = WM_SYSKEYDOWN, .wParam = 0x12},
+        down(0x42),
+        down(0x41),  // auto-repeat: still one key held
+        up(0x42),
+        {.message = WM_XBUTTONDOWN, .wParam = 0x00020040, .relativeX = 5, .relativeY = 6},
+        {.message = WM_RBUTTONDOWN, .wParam = MK_RBUTTON},
+        {.message = WM_RBUTTONUP},
+        {.message = WM_MOUSEMOVE, .relativeX = 1},
+    };
+    for (const LinkRecord& r : arrived) noteHeldInput(held, r);
+    const std::vector<LinkRecord> expected = {
+        {.message = WM_KEYUP, .wParam = 0x41, .keyLParam = 0xC0000000},
+        {.message = WM_SYSKEYUP, .wParam = 0x12, .keyLParam = 0xC0000000},
+        {.message = WM_XBUTTONUP, .wParam = 0x00020000, .relativeX = 5, .relativeY = 6},
+    };
+    EXPECT_EQ(takeReleasesOfHeldInputs(held), expected);
+    EXPECT_TRUE(held.empty());
+    EXPECT_TRUE(takeReleasesOfHeldInputs(held).empty());
+}
