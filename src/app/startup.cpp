@@ -5,6 +5,8 @@
 #include "broadcast/running_broadcast.h"
 #include "delivery/delivery_worker.h"
 #include "platform/platform.h"
+#include "ui/display_scaling.h"
+#include "ui/screen_fit.h"
 #include "ui/ui.h"
 
 #include <QApplication>
@@ -54,9 +56,8 @@ void startBroadcasting() {
 }
 
 void runApplication(int& argc, char** argv) {
-    // Qt reads the first attribute only before the application object exists.
-    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
-    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
+    // Qt reads the scaling settings only before the application object exists.
+    setUpDisplayScaling();
     QApplication application(argc, argv);
     // Declared after the application, so destroyed before it, also when an
     // exception passes: no widget may outlive the application object.
@@ -64,7 +65,7 @@ void runApplication(int& argc, char** argv) {
         ~ReleaseWindow() { mainWindowInstance.reset(); }
     } releaseWindowFirst;
     mainWindowInstance = std::make_unique<MainWindow>();
-    mainWindowInstance->show();
+    showWithinScreen(*mainWindowInstance);
     // The event loop's exit code is of no interest: closing the window is the
     // only way out.
     application.exec();

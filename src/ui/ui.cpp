@@ -3,6 +3,7 @@
 #include "broadcast/running_broadcast.h"
 #include "delivery/game_windows.h"
 #include "ui/form.h"
+#include "ui/form_scroll.h"
 #include "ui/help_texts.h"
 #include "ui/pause_overlay.h"
 #include "ui/settings_store.h"
@@ -37,6 +38,9 @@ MainWindow::MainWindow()
       ui(std::make_unique<Ui::UI>()),
       settings(QStringLiteral("HerdCaller"), QString()) {
     ui->setupUi(this);
+    // Too tall for some screens (a 768-pixel one, or 1080 at 150 %): there the
+    // form scrolls.
+    putFormInScrollArea(*this);
     setWindowTitle(QStringLiteral("Version %1").arg(QLatin1String(programVersion)));
     const QIcon icon = programWindowIcon();
     if (!icon.isNull()) setWindowIcon(icon);
