@@ -13,6 +13,7 @@
 
 #include "broadcast/hook_watch.h"
 #include "keyboard/keyboard_rules.h"
+#include "layout/swap_key_rule.h"
 #include "mouse/mouse_state.h"
 #include "platform/platform.h"
 
@@ -23,6 +24,8 @@ struct RunningBroadcast {
     platform::HookHandle mouseHookHandle = nullptr;
     KeyboardState keyboard;
     MouseState mouse;
+    // The swap key the player pressed, until the window takes the request.
+    SwapKeyState swapKeys;
     // tickCount() when either hook last saw an event; starts at the beginning.
     std::uint32_t lastHookEventTick = 0;
     HookWatch hookWatch;

@@ -80,4 +80,10 @@ void exchangeSlots(WindowSlots& slots, int first, int second) {
     dropTrailingFreeSlots(slots);
 }
 
+void freeSlot(WindowSlots& slots, int slot) {
+    if (slot < 1 || static_cast<std::size_t>(slot) > slots.windows.size()) return;
+    slots.windows[static_cast<std::size_t>(slot - 1)] = 0;
+    dropTrailingFreeSlots(slots);
+}
+
 void closeGaps(WindowSlots& slots) { std::erase(slots.windows, WindowId{0}); }

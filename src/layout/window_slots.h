@@ -38,5 +38,7 @@ platform::WindowId windowInSlot(const WindowSlots& slots, int slot);
 // Exchanges the windows of two 1-based slots (either may be free); a slot
 // beyond the end is added.
 void exchangeSlots(WindowSlots& slots, int first, int second);
+// The 1-based slot becomes free (its window closed).
+void freeSlot(WindowSlots& slots, int slot);
 // Moves the windows after each free slot up, keeping their order.
 void closeGaps(WindowSlots& slots);

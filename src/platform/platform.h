@@ -169,4 +169,48 @@ std::intptr_t callNextHook(HookHandle hook, int code, std::uintptr_t wParam, std
 // the program has no such icon or the buffer is too small.
 bool programIcon(int& width, int& height, std::uint32_t* buffer, std::size_t capacity);
 
+// --- Window placement, for arranging the game windows -----------------------
+// Positions are physical pixels of the virtual screen: the Windows program is
+// per-monitor DPI aware (Qt makes it so), so no call here is scaled for us.
+
+struct Monitor {
+    Rect rect;      // the whole monitor
+    Rect workArea;  // without the taskbar and docked bars
+    int dpi = 96;   // 96 is 100 %
+    bool primary = false;
+};
+// Calls visit once per monitor of the desktop, in the system's order.
+using MonitorVisitor = void (*)(const Monitor& monitor, void* context);
+void enumerateMonitors(MonitorVisitor visit, void* context);
+
+// Moves and sizes a top-level window without activating it or changing its
+// place in the Z-order. The window's own thread carries the move out, so a
+// client that does not answer cannot hold up ours; false when the request
+// failed (the window is gone, or its process sits above ours). A window may
+// also take the request and keep or adjust its rectangle: read it back later.
+bool moveWindow(WindowId window, const Rect& rect);
+
+// The window style (GWL_STYLE), and setting it so the frame is redrawn at
+// once. The frame bits, with the Windows values:
+inline constexpr std::uint32_t WS_CAPTION = 0x00C00000;
+inline constexpr std::uint32_t WS_THICKFRAME = 0x00040000;
+inline constexpr std::uint32_t WS_SYSMENU = 0x00080000;
+inline constexpr std::uint32_t WS_MINIMIZEBOX = 0x00020000;
+inline constexpr std::uint32_t WS_MAXIMIZEBOX = 0x00010000;
+inline constexpr std::uint32_t WS_OVERLAPPEDWINDOW = 0x00CF0000;
+inline constexpr std::uint32_t WS_VISIBLE = 0x10000000;
+std::uint32_t windowStyle(WindowId window);  // 0 when the window is gone
+bool setWindowStyle(WindowId window, std::uint32_t style);
+
+// Minimised (iconic) and maximised (zoomed) are the states in which a window
+// must be restored before it can be placed; restoring, too, is carried out
+// by the window's own thread.
+enum class WindowSizeState { normal, minimized, maximized };
+WindowSizeState windowSizeState(WindowId window);
+void restoreWindow(WindowId window);
+
+// Makes the window the foreground window, as far as Windows lets this
+// process; true when it then is the foreground window.
+bool bringToForeground(WindowId window);
+
 }  // namespace platform

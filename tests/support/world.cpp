@@ -6,6 +6,8 @@
 #include "broadcast/running_broadcast.h"
 #include "delivery/failed_posts.h"
 #include "delivery/send_queue.h"
+#include "layout/arrangement.h"
+#include "layout/swap_keys.h"
 #include "platform/platform.h"
 
 void resetWorld() {
@@ -18,6 +20,8 @@ void resetWorld() {
     }
     clearFailedPostCount();
     beginBroadcast();
+    storeSwapKeys({});
+    resetArrangement();
 }
 
 void holdKey(int virtualKey, bool down) {

@@ -99,4 +99,30 @@ void clearTrace();
 // Only the posts, without time stamps: "post 0x20 WM_KEYDOWN w=0x41 l=0x0".
 std::vector<std::string> posts();
 
+// --- Window placement ---------------------------------------------------------
+// One monitor, defaultMonitor at 96 DPI, until set otherwise. A window's
+// monitor follows it when it is moved (the one it overlaps most, else the
+// primary). Windows start normal, with WS_OVERLAPPEDWINDOW | WS_VISIBLE, and
+// take every move. Moves, style changes and foreground changes go into the
+// trace: "t=0 move 0x20 0,0,1440,810", "t=0 style 0x20 0x10000000",
+// "t=0 foreground 0x20" (or "move-failed", "style-failed",
+// "foreground-failed" for a window that is gone, "foreground-refused").
+void setMonitors(const std::vector<platform::Monitor>& monitors);
+// Minimised, a window reports the icon's place (-32000, -32000) as its
+// rectangle until restoreWindow brings it back ("t=0 restore 0x20").
+void setWindowSizeState(WindowId id, platform::WindowSizeState state);
+// The window takes the move call and keeps its rectangle.
+void setWindowRefusesMoves(WindowId id, bool refuses);
+// Moved onto a monitor of another DPI, the window scales its own size by the
+// ratio of the two, as a per-monitor aware client does.
+void setWindowRescalesWithDpi(WindowId id, bool rescales);
+// bringToForeground fails, as SetForegroundWindow does for a process that
+// Windows does not let take the foreground.
+void refuseForeground(bool refused);
+// The window disappears right after the next "move", "style", "restore" or
+// "foreground" of any window: a client that closes halfway through.
+void removeWindowAfterNext(const std::string& effect, WindowId id);
+// The rectangles of these windows, in this order ({} for one that is gone).
+std::vector<Rect> windowRects(const std::vector<WindowId>& ids);
+
 }  // namespace sim

@@ -79,6 +79,12 @@ char mouseHookToken;
 
 }  // namespace
 
+namespace {
+// Window placement (the end of this file).
+void resetPlacement();
+void forgetPlacement(platform::WindowId id);
+}  // namespace
+
 namespace platform {
 
 WindowId foregroundWindow() {
@@ -262,11 +268,13 @@ namespace sim {
 void reset() {
     Lock lock(desktopMutex);
     desktop = Desktop{};
+    resetPlacement();
 }
 
 void addWindow(WindowId id, const std::string& className, Rect rect, Rect monitor) {
     Lock lock(desktopMutex);
     desktop.windows.push_back({id, className, rect, monitor});
+    forgetPlacement(id);
 }
 
 void removeWindow(WindowId id) {
@@ -425,6 +433,221 @@ std::vector<std::string> posts() {
         if (what.starts_with("post")) result.push_back(what);
     }
     return result;
+}
+
+}  // namespace sim
+
+// --- Window placement: monitors, moving, styles, size states, foreground ----
+
+namespace {
+
+struct WindowPlacement {
+    std::uint32_t style = platform::WS_OVERLAPPEDWINDOW | platform::WS_VISIBLE;
+    platform::WindowSizeState sizeState = platform::WindowSizeState::normal;
+    // Where a minimised window comes back to; its rectangle meanwhile is the
+    // icon's place far off screen, as Windows reports it.
+    platform::Rect restoredRect;
+    bool refusesMoves = false;
+    bool rescalesWithDpi = false;
+};
+
+struct Placement {
+    std::vector<platform::Monitor> monitors{{sim::defaultMonitor, sim::defaultMonitor, 96, true}};
+    std::vector<std::pair<platform::WindowId, WindowPlacement>> windows;
+    bool foregroundRefused = false;
+    // Windows to remove right after the next side effect of a kind.
+    std::vector<std::pair<std::string, platform::WindowId>> removeAfterNext;
+};
+
+Placement& placement = *new Placement;
+
+constexpr platform::Rect minimizedRect{-32000, -32000, -31840, -31972};
+
+void resetPlacement() { placement = Placement{}; }
+
+void forgetPlacement(platform::WindowId id) {
+    std::erase_if(placement.windows, [id](const auto& entry) { return entry.first == id; });
+}
+
+WindowPlacement& placementOf(platform::WindowId id) {
+    for (auto& [window, state] : placement.windows)
+        if (window == id) return state;
+    return placement.windows.emplace_back(id, WindowPlacement{}).second;
+}
+
+SimWindow* findMutableWindow(platform::WindowId id) {
+    for (auto& window : desktop.windows)
+        if (window.id == id) return &window;
+    return nullptr;
+}
+
+void changeSizeState(SimWindow& window, platform::WindowSizeState wanted) {
+    WindowPlacement& state = placementOf(window.id);
+    const bool wasMinimized = state.sizeState == platform::WindowSizeState::minimized;
+    if (wanted == platform::WindowSizeState::minimized) {
+        if (!wasMinimized) state.restoredRect = window.rect;
+        window.rect = minimizedRect;
+    } else if (wasMinimized) {
+        window.rect = state.restoredRect;
+    }
+    state.sizeState = wanted;
+}
+
+std::int64_t overlapArea(const platform::Rect& a, const platform::Rect& b) {
+    const std::int64_t width = std::min(a.right, b.right) - std::max(a.left, b.left);
+    const std::int64_t height = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+    return width > 0 && height > 0 ? width * height : 0;
+}
+
+// As MonitorFromWindow with MONITOR_DEFAULTTOPRIMARY: the monitor the window
+// overlaps most, else the primary one.
+const platform::Monitor& monitorOfRect(const platform::Rect& rect) {
+    const platform::Monitor* best = nullptr;
+    std::int64_t bestArea = 0;
+    for (const auto& monitor : placement.monitors) {
+        const std::int64_t area = overlapArea(rect, monitor.rect);
+        if (area > bestArea) best = &monitor, bestArea = area;
+    }
+    if (best) return *best;
+    for (const auto& monitor : placement.monitors)
+        if (monitor.primary) return monitor;
+    return placement.monitors.front();
+}
+
+// Called by each side effect below with its trace word.
+void removeWindowsWaitingFor(const std::string& effect) {
+    std::erase_if(placement.removeAfterNext, [&effect](const auto& entry) {
+        if (entry.first != effect) return false;
+        std::erase_if(desktop.windows, [&entry](const SimWindow& w) { return w.id == entry.second; });
+        return true;
+    });
+}
+
+std::string rectText(const platform::Rect& rect) {
+    return std::to_string(rect.left) + "," + std::to_string(rect.top) + "," + std::to_string(rect.right) + "," +
+           std::to_string(rect.bottom);
+}
+
+}  // namespace
+
+namespace platform {
+
+void enumerateMonitors(MonitorVisitor visit, void* context) {
+    std::vector<Monitor> monitors;
+    {
+        Lock lock(desktopMutex);
+        monitors = placement.monitors;
+    }
+    for (const auto& monitor : monitors) visit(monitor, context);
+}
+
+bool moveWindow(WindowId window, const Rect& rect) {
+    Lock lock(desktopMutex);
+    SimWindow* found = findMutableWindow(window);
+    record(std::string(found ? "move " : "move-failed ") + hex(window) + " " + rectText(rect));
+    if (!found) return false;
+    WindowPlacement& state = placementOf(window);
+    if (!state.refusesMoves) {
+        const int dpiBefore = monitorOfRect(found->rect).dpi;
+        const Monitor& monitor = monitorOfRect(rect);
+        found->rect = rect;
+        found->monitor = monitor.rect;
+        // A per-monitor aware client that lands on a monitor of another scale
+        // resizes itself by the ratio of the two (WM_DPICHANGED's suggestion).
+        if (state.rescalesWithDpi && monitor.dpi != dpiBefore) {
+            found->rect.right = rect.left + (rect.right - rect.left) * monitor.dpi / dpiBefore;
+            found->rect.bottom = rect.top + (rect.bottom - rect.top) * monitor.dpi / dpiBefore;
+        }
+    }
+    removeWindowsWaitingFor("move");
+    return true;
+}
+
+std::uint32_t windowStyle(WindowId window) {
+    Lock lock(desktopMutex);
+    return findWindow(window) ? placementOf(window).style : 0;
+}
+
+bool setWindowStyle(WindowId window, std::uint32_t style) {
+    Lock lock(desktopMutex);
+    const bool exists = findWindow(window) != nullptr;
+    record(std::string(exists ? "style " : "style-failed ") + hex(window) + " " + hex(style));
+    if (exists) placementOf(window).style = style;
+    removeWindowsWaitingFor("style");
+    return exists;
+}
+
+void restoreWindow(WindowId window) {
+    Lock lock(desktopMutex);
+    SimWindow* found = findMutableWindow(window);
+    record(std::string(found ? "restore " : "restore-failed ") + hex(window));
+    if (found) changeSizeState(*found, WindowSizeState::normal);
+    removeWindowsWaitingFor("restore");
+}
+
+WindowSizeState windowSizeState(WindowId window) {
+    Lock lock(desktopMutex);
+    return findWindow(window) ? placementOf(window).sizeState : WindowSizeState::normal;
+}
+
+bool bringToForeground(WindowId window) {
+    Lock lock(desktopMutex);
+    if (!findWindow(window)) {
+        record("foreground-failed " + hex(window));
+        return false;
+    }
+    if (placement.foregroundRefused) {
+        record("foreground-refused " + hex(window));
+        return false;
+    }
+    record("foreground " + hex(window));
+    desktop.foreground = window;
+    removeWindowsWaitingFor("foreground");
+    return true;
+}
+
+}  // namespace platform
+
+namespace sim {
+
+void setMonitors(const std::vector<platform::Monitor>& monitors) {
+    Lock lock(desktopMutex);
+    if (!monitors.empty()) placement.monitors = monitors;
+}
+
+void setWindowSizeState(WindowId id, platform::WindowSizeState state) {
+    Lock lock(desktopMutex);
+    if (SimWindow* window = findMutableWindow(id)) changeSizeState(*window, state);
+}
+
+void setWindowRefusesMoves(WindowId id, bool refuses) {
+    Lock lock(desktopMutex);
+    placementOf(id).refusesMoves = refuses;
+}
+
+void setWindowRescalesWithDpi(WindowId id, bool rescales) {
+    Lock lock(desktopMutex);
+    placementOf(id).rescalesWithDpi = rescales;
+}
+
+void refuseForeground(bool refused) {
+    Lock lock(desktopMutex);
+    placement.foregroundRefused = refused;
+}
+
+void removeWindowAfterNext(const std::string& effect, WindowId id) {
+    Lock lock(desktopMutex);
+    placement.removeAfterNext.emplace_back(effect, id);
+}
+
+std::vector<Rect> windowRects(const std::vector<WindowId>& ids) {
+    std::vector<Rect> rects;
+    for (WindowId id : ids) {
+        Rect rect{};
+        platform::windowRect(id, rect);
+        rects.push_back(rect);
+    }
+    return rects;
 }
 
 }  // namespace sim

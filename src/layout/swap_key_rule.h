@@ -1,0 +1,28 @@
+// What the keyboard hook does with a swap key: it records which slot the
+// player asked for and keeps the key from the broadcast rules, so no minion
+// ever receives it. The moving itself is the window's work, on the GUI thread,
+// right after the hook returns (swapIntoMainPlace).
+#pragma once
+
+#include "platform/platform.h"
+
+#include <bitset>
+#include <cstdint>
+
+struct SwapKeyState {
+    // The slot whose swap key was pressed last and not yet taken; 0: none.
+    int requestedSlot = 0;
+    // Swap keys held down: their auto-repeats ask for nothing more, or the
+    // repeats reaching the new main would swap straight back.
+    std::bitset<256> held;
+};
+
+// For every key event, before the broadcast rules. True for a swap key's
+// key-down and its auto-repeats while a game window is in front: the event
+// goes to no rule. Key-ups always go on to the rules, so a key whose
+// key-down the minions did receive is released there as usual.
+bool takeSwapKey(std::uint32_t message, const platform::KeyboardEvent& event, bool wowWindowInFront,
+                 SwapKeyState& state);
+
+// The slot asked for since the last call (0: none), for the window.
+int takeSwapRequest(SwapKeyState& state);

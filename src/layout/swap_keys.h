@@ -1,0 +1,23 @@
+// The swap keys: one key list per slot, written by the window (an empty table
+// while layouts are off, so no key is a swap key) and read by the keyboard
+// hook for every key-down. Shared like the broadcast settings: replaced whole
+// under a mutex, read as a snapshot that copying never allocates.
+#pragma once
+
+#include "keys/key_matching.h"
+#include "keys/key_spec.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+inline constexpr int swapKeySlots = 10;
+using SwapKeyTable = std::array<KeySpecList, swapKeySlots>;  // [0] is slot 1
+using SwapKeysSnapshot = std::shared_ptr<const SwapKeyTable>;
+
+void storeSwapKeys(const SwapKeyTable& table);
+SwapKeysSnapshot copySwapKeys();  // never null
+
+// The 1-based slot whose list matches the key under the modifiers held now;
+// 0 when no slot's does.
+int swapSlotForKey(std::int32_t code, const SwapKeyTable& table, ModifierReading& reading);
