@@ -68,6 +68,8 @@ hc_packages() {
             icon) echo imagemagick ;;
             # Latency plots (tools/plot-latency).
             plot) echo gnuplot-nox ;;
+            # tools/make-release.sh: the archive, and a stripped copy of the program.
+            release) echo zip binutils-mingw-w64-x86-64 python3 ;;
             # Building Qt for mingw-w64 from Debian's source package.
             qt-source) echo ca-certificates debian-archive-keyring dpkg-dev xz-utils build-essential perl python3 \
                 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 ;;

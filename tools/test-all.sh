@@ -2,9 +2,10 @@
 # test-all.sh
 #
 # Builds and runs every test: the scripts' own checks, the fuzzer, the
-# ThreadSanitizer build, the Windows build under Wine, a short run of the
-# benchmarks, and last the native unit and window tests, whose CTest summary
-# closes the output. Installs the Debian packages it needs first. Build folders go under out/ (HERDCALLER_OUT).
+# ThreadSanitizer build, the Windows build under Wine and the release archive
+# made from it, a short run of the benchmarks, and last the native unit and
+# window tests, whose CTest summary closes the output. Installs the Debian
+# packages it needs first. Build folders go under out/ (HERDCALLER_OUT).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 cd "$HC_REPO_DIR"
@@ -66,6 +67,16 @@ fi
 
 stage "Windows build under Wine"
 HERDCALLER_OUT="$out" tools/test-windows.sh || failed+=("windows")
+
+stage "release archive"
+release_zip="$out/release/herdcaller-$(hc_version)-win64.zip"
+if HERDCALLER_OUT="$out" tools/make-release.sh >"$out/release.log" 2>&1; then
+    tail -n1 "$out/release.log"
+    python3 tools/tests/check_release.py "$release_zip" || failed+=("release check")
+else
+    cat "$out/release.log"
+    failed+=("release")
+fi
 
 stage "benchmarks (a short run; times are not judged)"
 for bench in "$HC_NATIVE_BUILD"/bench/*_bench; do
