@@ -62,6 +62,9 @@ hc_packages() {
                 binutils-mingw-w64-x86-64 xz-utils ;;
             # Running Windows programs headless: Wine, Xvfb, XTest input.
             wine) echo wine wine64 xvfb xauth xdotool ;;
+            # Wine's own fonts (Tahoma among them) for a readable window in a
+            # player's prefix; --no-install-recommends leaves them out of "wine".
+            wine-fonts) echo fonts-wine ;;
             # Screenshots of a window on a virtual display.
             screenshot) echo xvfb imagemagick x11-utils ;;
             # tools/make-icon.sh renders the icon from its drawing.
