@@ -50,7 +50,10 @@ download_source() {
     local download_dir="$1" source_dir="$2"
     hc_deb_src_provide /etc/apt >&2 || hc_die "no deb-src entries for apt-get source"
     hc_say "fetching the package indexes"
-    hc_as_root apt-get -qq update >&2
+    # A third-party repository among the deb entries may publish no source
+    # packages; its failure must not stop the download from Debian's.
+    hc_as_root apt-get -qq update >&2 ||
+        hc_say "apt-get update reported errors (see above); downloading all the same"
     local apt_options=()
     # apt drops to its _apt user for downloads, which cannot enter a cache
     # folder under /root; the download is still checked against the signed
