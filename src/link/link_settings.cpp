@@ -1,0 +1,121 @@
+#include "link/link_settings.h"
+
+#include "platform/secret_protection.h"
+
+#include <QByteArray>
+#include <QSettings>
+#include <QString>
+#include <algorithm>
+
+namespace {
+
+const QString group = QStringLiteral("link");
+
+// Scoped group: every key here lives under "link/".
+struct LinkGroup {
+    QSettings& settings;
+    explicit LinkGroup(QSettings& s) : settings(s) { settings.beginGroup(group); }
+    ~LinkGroup() { settings.endGroup(); }
+};
+
+std::optional<CurveKey> storedSecret(QSettings& settings) {
+    const QByteArray blob = QByteArray::fromBase64(settings.value(QStringLiteral("secretKey")).toByteArray());
+    if (blob.isEmpty()) return std::nullopt;
+    auto secret = platform::unprotectSecret(reinterpret_cast<const std::uint8_t*>(blob.constData()),
+                                            static_cast<std::size_t>(blob.size()));
+    if (!secret || secret->size() != CurveKey{}.size()) return std::nullopt;
+    CurveKey key{};
+    std::copy(secret->begin(), secret->end(), key.begin());
+    std::fill(secret->begin(), secret->end(), 0);
+    return key;
+}
+
+std::optional<LinkKeyPair> storedPair(QSettings& settings) {
+    const auto secret = storedSecret(settings);
+    if (!secret) return std::nullopt;
+    const auto derived = publicKeyOfSecret(*secret);
+    const auto stored = parsePublicKeyText(settings.value(QStringLiteral("publicKey")).toString().toStdString());
+    // A public key edited by hand (or a secret from another user) would make
+    // every paired PC refuse us: start over with a pair that belongs together.
+    if (!derived || !stored || *derived != *stored) return std::nullopt;
+    return LinkKeyPair{publicKeyText(*derived), *secret};
+}
+
+}  // namespace
+
+std::optional<LinkKeyPair> loadOrMakeLinkKeys(QSettings& settings) {
+    LinkGroup scope(settings);
+    if (auto pair = storedPair(settings)) return pair;
+    auto pair = makeLinkKeyPair();
+    if (!pair) return std::nullopt;
+    const std::vector<std::uint8_t> blob = platform::protectSecret(pair->secretKey.data(), pair->secretKey.size());
+    if (blob.empty()) return std::nullopt;
+    const QByteArray bytes(reinterpret_cast<const char*>(blob.data()), static_cast<int>(blob.size()));
+    settings.setValue(QStringLiteral("secretKey"), QString::fromLatin1(bytes.toBase64()));
+    settings.setValue(QStringLiteral("publicKey"), QString::fromStdString(pair->publicKeyText));
+    return pair;
+}
+
+std::vector<PairedPc> loadPairedPcs(QSettings& settings) {
+    LinkGroup scope(settings);
+    std::vector<PairedPc> pcs;
+    const int count = settings.beginReadArray(QStringLiteral("pairedPcs"));
+    for (int i = 0; i < count; ++i) {
+        settings.setArrayIndex(i);
+        const std::string address = settings.value(QStringLiteral("address")).toString().trimmed().toStdString();
+        bool portOk = false;
+        const uint port = settings.value(QStringLiteral("port")).toUInt(&portOk);
+        const auto key = parsePublicKeyText(settings.value(QStringLiteral("publicKey")).toString().toStdString());
+        if (address.empty() || !portOk || port == 0 || port > 65535 || !key) continue;
+        pcs.push_back({address, static_cast<std::uint16_t>(port), *key});
+    }
+    settings.endArray();
+    return pcs;
+}
+
+void savePairedPcs(QSettings& settings, const std::vector<PairedPc>& pcs) {
+    LinkGroup scope(settings);
+    settings.remove(QStringLiteral("pairedPcs"));
+    settings.beginWriteArray(QStringLiteral("pairedPcs"), static_cast<int>(pcs.size()));
+    for (std::size_t i = 0; i < pcs.size(); ++i) {
+        settings.setArrayIndex(static_cast<int>(i));
+        settings.setValue(QStringLiteral("address"), QString::fromStdString(pcs[i].address));
+        settings.setValue(QStringLiteral("port"), static_cast<uint>(pcs[i].port));
+        settings.setValue(QStringLiteral("publicKey"), QString::fromStdString(publicKeyText(pcs[i].publicKey)));
+    }
+    settings.endArray();
+}
+
+std::uint16_t loadListenPort(QSettings& settings) {
+    LinkGroup scope(settings);
+    bool ok = false;
+    const uint port = settings.value(QStringLiteral("listenPort"), static_cast<uint>(defaultLinkPort)).toUInt(&ok);
+    return ok && port > 0 && port <= 65535 ? static_cast<std::uint16_t>(port) : defaultLinkPort;
+}
+
+void saveListenPort(QSettings& settings, std::uint16_t port) {
+    LinkGroup scope(settings);
+    settings.setValue(QStringLiteral("listenPort"), static_cast<uint>(port));
+}
+
+std::string loadListenAddress(QSettings& settings) {
+    LinkGroup scope(settings);
+    const QString address = settings.value(QStringLiteral("listenAddress")).toString().trimmed();
+    return address.isEmpty() ? std::string("*") : address.toStdString();
+}
+
+LinkConfig loadLinkConfig(QSettings& settings) {
+    LinkConfig config;
+    config.pairedPcs = loadPairedPcs(settings);
+    // A player who never paired a PC gets no key pair written either.
+    if (config.pairedPcs.empty()) return config;
+    const auto keys = loadOrMakeLinkKeys(settings);
+    if (!keys) {
+        config.pairedPcs.clear();
+        return config;
+    }
+    config.keys = *keys;
+    config.listenPort = loadListenPort(settings);
+    config.listenAddress = loadListenAddress(settings);
+    return config;
+}
