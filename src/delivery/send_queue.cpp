@@ -2,6 +2,7 @@
 
 #include "platform/window_messages.h"
 
+#include <array>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -14,6 +15,9 @@ namespace {
 class RequestRing {
 public:
     bool empty() const { return count_ == 0; }
+    std::size_t size() const { return count_; }
+    // The record last pushed; only while not empty.
+    SendRequest& back() { return slots_[(head_ + count_ - 1) % slots_.size()]; }
     void push(const SendRequest& request) {
         if (count_ == slots_.size()) grow();
         slots_[(head_ + count_) % slots_.size()] = request;
@@ -38,11 +42,23 @@ private:
     std::size_t count_ = 0;
 };
 
+// Key-downs of each key code that wait in the queue or are being delivered: a
+// taken key-down counts until its taker comes back for the next record, which
+// the one worker does only when it is done with the last.
+struct KeyDownsInFlight {
+    std::array<std::uint32_t, 256> perKey{};
+    bool holdingOne = false;  // the taker's last record was a counted key-down
+    std::uint8_t heldKey = 0;
+};
+
+bool isCountedKeyDown(const SendRequest& r) { return platform::isKeyDownMessage(r.message) && r.wParam < 256; }
+
 struct SharedQueue {
     std::mutex mutex;
     std::condition_variable notEmpty;
     RequestRing records;
     int waiting = 0;
+    KeyDownsInFlight keyDowns;
 };
 
 // Never destroyed: the worker waits on it until the process ends, and tearing
@@ -58,12 +74,58 @@ std::string describeSendRequest(const SendRequest& r) {
     return "{" + platform::messageName(r.message) + numbers;
 }
 
+namespace {
+
+bool mergesInto(const SendRequest& waiting, const SendRequest& move) {
+    return move.message == platform::WM_MOUSEMOVE && waiting.message == platform::WM_MOUSEMOVE &&
+           waiting.skipForeground == move.skipForeground && waiting.delayMs == move.delayMs;
+}
+
+// Under the queue mutex.
+void append(const SendRequest& request) {
+    RequestRing& records = sendQueue.records;
+    if (!records.empty() && mergesInto(records.back(), request)) {
+        records.back() = request;
+        return;
+    }
+    records.push(request);
+    if (isCountedKeyDown(request)) ++sendQueue.keyDowns.perKey[request.wParam];
+}
+
+// Under the queue mutex: the taker is done with its last record.
+void finishRecordInHand() {
+    KeyDownsInFlight& keyDowns = sendQueue.keyDowns;
+    if (keyDowns.holdingOne) --keyDowns.perKey[keyDowns.heldKey];
+    keyDowns.holdingOne = false;
+}
+
+// Under the queue mutex.
+SendRequest takeFront() {
+    const SendRequest front = sendQueue.records.take();
+    KeyDownsInFlight& keyDowns = sendQueue.keyDowns;
+    keyDowns.holdingOne = isCountedKeyDown(front);
+    if (keyDowns.holdingOne) keyDowns.heldKey = static_cast<std::uint8_t>(front.wParam);
+    return front;
+}
+
+}  // namespace
+
 void pushSendRequest(const SendRequest& request) {
     {
         std::lock_guard lock(sendQueue.mutex);
-        sendQueue.records.push(request);
+        append(request);
     }
     sendQueue.notEmpty.notify_one();
+}
+
+bool pushRepeatedKeyDown(const SendRequest& request) {
+    {
+        std::lock_guard lock(sendQueue.mutex);
+        if (isCountedKeyDown(request) && sendQueue.keyDowns.perKey[request.wParam] > 0) return false;
+        append(request);
+    }
+    sendQueue.notEmpty.notify_one();
+    return true;
 }
 
 void pushKeyTap(std::uint32_t virtualKey, std::int32_t delayMs) {
@@ -73,16 +135,23 @@ void pushKeyTap(std::uint32_t virtualKey, std::int32_t delayMs) {
 
 SendRequest waitForSendRequest() {
     std::unique_lock lock(sendQueue.mutex);
+    finishRecordInHand();
     ++sendQueue.waiting;
     sendQueue.notEmpty.wait(lock, [] { return !sendQueue.records.empty(); });
     --sendQueue.waiting;
-    return sendQueue.records.take();
+    return takeFront();
 }
 
 std::optional<SendRequest> tryTakeSendRequest() {
     std::lock_guard lock(sendQueue.mutex);
+    finishRecordInHand();
     if (sendQueue.records.empty()) return std::nullopt;
-    return sendQueue.records.take();
+    return takeFront();
+}
+
+std::size_t queuedSendRequests() {
+    std::lock_guard lock(sendQueue.mutex);
+    return sendQueue.records.size();
 }
 
 int sendQueueWaiters() {

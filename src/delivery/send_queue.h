@@ -38,8 +38,19 @@ constexpr SendRequest toEveryGameWindow(std::uint32_t message, std::uint64_t wPa
 // "{WM_KEYDOWN, 0x7B, 0x0, 1, 500}", for test failure messages.
 std::string describeSendRequest(const SendRequest& request);
 
-// Appends and wakes the worker; never waits for delivery.
+// Appends and wakes the worker; never waits for delivery. A mouse move merges
+// into a mouse move that waits at the back of the queue for the same windows
+// and delay: Windows itself reports only the latest position to a window that
+// has not read its moves, and a fast mouse would otherwise fill the queue
+// faster than a slow delivery empties it. Nothing else is merged or dropped.
 void pushSendRequest(const SendRequest& request);
+// A key-down whose key the minions already hold (the keyboard's auto-repeat):
+// queued as pushSendRequest does, unless an earlier key-down of the same key
+// still waits in the queue or is being delivered. With the Alt-Tab imitation
+// each key-down takes seconds to deliver, and a held key would queue minutes
+// of repeats that the minions go on typing after its release. True when it
+// was queued.
+bool pushRepeatedKeyDown(const SendRequest& request);
 // A key press for the minions: the key-down with the given delay, then the
 // key-up with delay 0, as two independent pushes.
 void pushKeyTap(std::uint32_t virtualKey, std::int32_t delayMs);
@@ -47,7 +58,11 @@ void pushKeyTap(std::uint32_t virtualKey, std::int32_t delayMs);
 // Blocks until a record is queued, then takes it from the front.
 SendRequest waitForSendRequest();
 // Takes the front record if there is one.
+// Both count the record taken before by the caller as delivered: the one
+// worker comes back for the next record only when it is done with the last.
 std::optional<SendRequest> tryTakeSendRequest();
+// How many records wait now.
+std::size_t queuedSendRequests();
 // How many threads wait in waitForSendRequest now: a test hands a record to a
 // worker that is known to be idle.
 int sendQueueWaiters();

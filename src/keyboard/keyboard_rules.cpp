@@ -47,8 +47,15 @@ void processKeyDown(std::uint32_t message, const KeyboardEvent& event, const Set
         return;
     }
     if (keyListBlocks(code, settings.keyList, settings.switches.blackListMode, modifiers)) return;
+    const SendRequest keyDown = toMinions(message, vk, keyMessageLParam(event.flags), timing::paced);
+    // A key the minions hold already is the keyboard's auto-repeat: one repeat
+    // on its way is enough, the rest would only pile up behind the pacing.
+    if (wasSentDown(state, vk)) {
+        pushRepeatedKeyDown(keyDown);
+        return;
+    }
     markSentDown(state, vk);
-    pushSendRequest(toMinions(message, vk, keyMessageLParam(event.flags), timing::paced));
+    pushSendRequest(keyDown);
 }
 
 }  // namespace

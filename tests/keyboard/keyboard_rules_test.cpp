@@ -65,13 +65,36 @@ TEST_F(KeyboardRules, HookFlagsBecomeTheMessageContextBits) {
     EXPECT_EQ(takeQueued(), (Records{{WM_SYSKEYDOWN, 'A', 0x31000000, 1, -1}}));
 }
 
-TEST_F(KeyboardRules, AutoRepeatIsQueuedEachTimeAndReleasedOnce) {
+// An auto-repeat is queued only when no key-down of its key is still on its
+// way to the minions; the release is queued once, whatever was left out.
+TEST_F(KeyboardRules, AutoRepeatIsQueuedOnlyWhenTheKeyDownBeforeItHasGone) {
     down('A');
     down('A');
+    down('A');
+    EXPECT_EQ(takeQueued(), (Records{{WM_KEYDOWN, 'A', 0, 1, -1}}));
+    down('A');  // the worker took the first one
     up('A');
     up('A');
-    EXPECT_EQ(takeQueued(),
-              (Records{{WM_KEYDOWN, 'A', 0, 1, -1}, {WM_KEYDOWN, 'A', 0, 1, -1}, {WM_KEYUP, 'A', keyUpBit, 1, -1}}));
+    EXPECT_EQ(takeQueued(), (Records{{WM_KEYDOWN, 'A', 0, 1, -1}, {WM_KEYUP, 'A', keyUpBit, 1, -1}}));
+}
+
+// Only repeats wait: a fresh press of the key is queued even while the
+// key-down of its previous press waits, and the repeats of other keys are
+// each judged by their own key.
+TEST_F(KeyboardRules, FreshPressesAndOtherKeysAreNeverLeftOut) {
+    down('A');
+    up('A');
+    down('A');
+    down('B');
+    down('A');
+    down('B');
+    key(WM_SYSKEYDOWN, 'B', altDownFlag);
+    up('B');
+    EXPECT_EQ(takeQueued(), (Records{{WM_KEYDOWN, 'A', 0, 1, -1},
+                                     {WM_KEYUP, 'A', keyUpBit, 1, -1},
+                                     {WM_KEYDOWN, 'A', 0, 1, -1},
+                                     {WM_KEYDOWN, 'B', 0, 1, -1},
+                                     {WM_KEYUP, 'B', keyUpBit, 1, -1}}));
 }
 
 TEST_F(KeyboardRules, KeyPressedElsewhereAndReleasedInTheGameSendsNothing) {
