@@ -10,17 +10,21 @@ using namespace platform;
 
 namespace {
 
-bool wasSentDown(const KeyboardState& state, std::uint32_t vk) { return vk < 256 && state.keysDownSent.test(vk); }
+// Virtual-key codes run from 1 to 255. An event with any other code (made up
+// by the program that injected it) names no key a minion could be sent, and
+// keysDownSent has no place for it.
+bool isVirtualKey(std::uint32_t vk) { return vk >= 1 && vk <= 255; }
 
-void markSentDown(KeyboardState& state, std::uint32_t vk) {
-    if (vk < 256) state.keysDownSent.set(vk);
-}
+bool wasSentDown(const KeyboardState& state, std::uint32_t vk) { return state.keysDownSent.test(vk); }
 
-// The latch ends with any release of the forward key, wherever it happens, so
-// the next press sends the follow macro again.
-void releaseFollowLatch(std::uint32_t vk, const SettingsSnapshot& settings, KeyboardState& state) {
-    if (state.followLatched && static_cast<std::int32_t>(vk) == settings.options.forwardKey.keyCode)
-        state.followLatched = false;
+// The latch ends with the release of the key that set it, wherever it happens
+// and whatever the forward key is by then (the player may have edited it while
+// holding the key), so the next press of the forward key sends the follow
+// macro again.
+void releaseFollowLatch(std::uint32_t vk, KeyboardState& state) {
+    if (!state.followLatched || vk != state.followLatchKey) return;
+    state.followLatched = false;
+    state.followLatchKey = 0;
 }
 
 bool isAltTab(std::uint32_t vk, ModifierReading& modifiers) {
@@ -43,6 +47,7 @@ void processKeyDown(std::uint32_t message, const KeyboardEvent& event, const Set
     if (state.broadcastPaused) return;
     if (!state.followLatched && settings.switches.emitFollow && keySpecMatches(code, settings.options.forwardKey, modifiers)) {
         state.followLatched = true;
+        state.followLatchKey = vk;
         tapKeyOnMinions(VK_F8);
         return;
     }
@@ -54,7 +59,7 @@ void processKeyDown(std::uint32_t message, const KeyboardEvent& event, const Set
         pushRepeatedKeyDown(keyDown);
         return;
     }
-    markSentDown(state, vk);
+    state.keysDownSent.set(vk);
     pushSendRequest(keyDown);
 }
 
@@ -62,12 +67,13 @@ void processKeyDown(std::uint32_t message, const KeyboardEvent& event, const Set
 
 void processKeyEvent(std::uint32_t message, const KeyboardEvent& event, const SettingsSnapshot& settings,
                      KeyboardState& state) {
+    const std::uint32_t vk = event.vkCode;
+    if (!isVirtualKey(vk)) return;
     if (isKeyDownMessage(message)) {
         processKeyDown(message, event, settings, state);
         return;
     }
-    const std::uint32_t vk = event.vkCode;
-    releaseFollowLatch(vk, settings, state);
+    releaseFollowLatch(vk, state);
     // A key whose key-down the minions received is always released on them,
     // also while paused, during Alt+Tab or when it is the pause key, so no
     // minion walks on with a key held. The list is not consulted for key-ups.
@@ -76,14 +82,14 @@ void processKeyEvent(std::uint32_t message, const KeyboardEvent& event, const Se
     pushSendRequest(toMinions(message, vk, keyMessageLParam(event.flags), timing::paced));
 }
 
-void processKeyEventOutsideGame(std::uint32_t message, const KeyboardEvent& event, const SettingsSnapshot& settings,
+void processKeyEventOutsideGame(std::uint32_t message, const KeyboardEvent& event, const SettingsSnapshot&,
                                 KeyboardState& state) {
-    if (isKeyDownMessage(message)) return;
     const std::uint32_t vk = event.vkCode;
-    releaseFollowLatch(vk, settings, state);
+    if (isKeyDownMessage(message) || !isVirtualKey(vk)) return;
+    releaseFollowLatch(vk, state);
     // Modifier releases (the player let go after Alt+Tab) and releases of keys
     // the minions hold go to every game window, the main one included.
     if (!isModifierKey(vk) && !wasSentDown(state, vk)) return;
-    if (vk < 256) state.keysDownSent.reset(vk);
+    state.keysDownSent.reset(vk);
     pushSendRequest(toEveryGameWindow(message, vk, keyMessageLParam(event.flags), timing::atOnce));
 }

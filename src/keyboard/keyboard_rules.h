@@ -13,15 +13,18 @@ struct KeyboardState {
     // what makes every broadcast key-down get its key-up.
     std::bitset<256> keysDownSent;
     // Set by the forward key's key-down that sent the follow macro, so holding
-    // the key does not send it again.
+    // the key does not send it again; cleared by the release of that same key
+    // (followLatchKey), even when the forward key was edited meanwhile.
     bool followLatched = false;
+    std::uint32_t followLatchKey = 0;
 };
 
 // The rules while a WoW window is in front, over one settings snapshot taken
 // for the event.
 void processKeyEvent(std::uint32_t message, const platform::KeyboardEvent& event, const SettingsSnapshot& settings,
                      KeyboardState& state);
-// The rules while any other window is in front.
+// The rules while any other window is in front; they read no settings, but
+// take the event's snapshot as the game's rules do.
 void processKeyEventOutsideGame(std::uint32_t message, const platform::KeyboardEvent& event,
                                 const SettingsSnapshot& settings, KeyboardState& state);
 

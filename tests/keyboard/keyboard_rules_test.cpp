@@ -306,6 +306,61 @@ TEST_F(KeyboardRules, BroadcastPauseKeyIsReleasedEvenWhenTheReleaseLooksLikeTheP
     EXPECT_FALSE(state.broadcastPaused);
 }
 
+// The player edits the forward key from W to E while holding W: the release
+// of W still ends the latch, so the first press of E sends the follow macro.
+TEST_F(KeyboardRules, TheLatchEndsWithTheKeyThatSetItAfterAnEdit) {
+    configure(true, true, "", "W");
+    down('W');
+    configure(true, true, "", "E");
+    down('W');  // now an ordinary key
+    up('W');
+    EXPECT_FALSE(state.followLatched);
+    down('E');
+    const std::vector<std::string> follow{"post 0x20 WM_KEYDOWN w=0x77 l=0x0", "post 0x30 WM_KEYDOWN w=0x77 l=0x0",
+                                          "post 0x20 WM_KEYUP w=0x77 l=0x0", "post 0x30 WM_KEYUP w=0x77 l=0x0"};
+    std::vector<std::string> twice = follow;
+    twice.insert(twice.end(), follow.begin(), follow.end());
+    EXPECT_EQ(sim::posts(), twice);
+    EXPECT_EQ(takeQueued(), (Records{{WM_KEYDOWN, 'W', 0, 1, -1}, {WM_KEYUP, 'W', keyUpBit, 1, -1}}));
+
+    // The other way round: a release of the new forward key does not end a
+    // latch that the old one set.
+    configure(true, true, "", "W");
+    up('E');
+    down('W');
+    configure(true, true, "", "E");
+    up('E');
+    EXPECT_TRUE(state.followLatched);
+}
+
+// Codes outside 1 to 255 name no key: nothing is queued or remembered for
+// them, in the game or outside it, and the codes at both ends still pass.
+TEST_F(KeyboardRules, KeyCodesOutside1To255AreNeitherBroadcastNorRecorded) {
+    struct Case {
+        std::uint32_t vk;
+        bool inGame;
+        Records records;
+    };
+    const Case cases[] = {
+        {0, true, {}},
+        {256, true, {}},
+        {0x1A0, true, {}},
+        {0xFFFFFFFF, true, {}},
+        {0, false, {}},
+        {0x1A0, false, {}},
+        {1, true, {{WM_KEYDOWN, 1, 0, 1, -1}, {WM_KEYUP, 1, keyUpBit, 1, -1}}},
+        {255, true, {{WM_KEYDOWN, 255, 0, 1, -1}, {WM_KEYUP, 255, keyUpBit, 1, -1}}},
+    };
+    for (const auto& c : cases) {
+        state = {};
+        down(c.vk, c.inGame);
+        EXPECT_EQ(state.keysDownSent.count(), c.records.empty() ? 0u : 1u) << c.vk;
+        up(c.vk, c.inGame);
+        EXPECT_EQ(takeQueued(), c.records) << c.vk << (c.inGame ? " in the game" : " outside");
+        EXPECT_TRUE(state.keysDownSent.none()) << c.vk;
+    }
+}
+
 TEST_F(KeyboardRules, ForwardKeyReleasedWhilePausedEndsTheLatch) {
     configure(true, true, "W");
     down('W');
