@@ -59,7 +59,7 @@ void sendSetView() {
 // point and the mask with its own button added.
 void queueSingleClick(const ClickEvent& click, const MouseState& state) {
     const std::uint64_t press = pairedMessage(click.message);
-    const std::optional<MouseStamp> pressStamp = findMouseStamp(state, press);
+    const std::optional<MouseStamp> pressStamp = findPressOfThisClick(state, click.message);
     if (!pressStamp) return;
     const std::uint32_t buttonValue = click.message == WM_LBUTTONUP ? MK_LBUTTON : MK_RBUTTON;
     queue(press, click.w0, click.l0, timing::paced);

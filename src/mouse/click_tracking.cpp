@@ -1,5 +1,7 @@
 #include "mouse/click_tracking.h"
 
+#include "platform/window_messages.h"
+
 using namespace platform;
 
 namespace {
@@ -35,6 +37,14 @@ std::optional<MouseStamp> findMouseStamp(const MouseState& state, std::uint64_t 
     std::size_t slot = 0;
     if (!slotOf(message, slot) || !state.lastMouseEvents.present.test(slot)) return std::nullopt;
     return state.lastMouseEvents.stamps[slot];
+}
+
+std::optional<MouseStamp> findPressOfThisClick(const MouseState& state, std::uint64_t releaseMessage) {
+    const std::optional<MouseStamp> press = findMouseStamp(state, pairedMessage(releaseMessage));
+    const std::optional<MouseStamp> lastRelease = findMouseStamp(state, releaseMessage);
+    // Compared as a signed distance, so it stays right across the tick count's wrap.
+    if (press && lastRelease && static_cast<std::int32_t>(lastRelease->tick - press->tick) > 0) return std::nullopt;
+    return press;
 }
 
 void clearMouseEvents(MouseState& state) { state.lastMouseEvents.present.reset(); }

@@ -16,5 +16,10 @@ void recordMouseEvent(MouseState& state, std::uint64_t message, platform::Point 
 // arithmetic, so it stays right when the tick count wraps after 49.7 days.
 bool recentWithin(const MouseState& state, std::uint64_t message, std::uint32_t limitMs);
 std::optional<MouseStamp> findMouseStamp(const MouseState& state, std::uint64_t message);
+// The press of the click a left or right release ends: the press's stamp,
+// unless it is older than the button's last recorded release, in which case
+// it belongs to an earlier click and the hook did not see this click's press
+// (it happened over another window, or while paused).
+std::optional<MouseStamp> findPressOfThisClick(const MouseState& state, std::uint64_t releaseMessage);
 // Forgets every stamp; the move count stays.
 void clearMouseEvents(MouseState& state);

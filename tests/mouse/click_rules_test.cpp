@@ -259,6 +259,40 @@ TEST_F(ClickRules, SingleClickWithoutARecordedPressQueuesNothing) {
     EXPECT_EQ(sim::posts(), setViewPosts()) << "set view does not depend on the press";
 }
 
+// An earlier click leaves its press stamp behind. When the hook did not see
+// this click's press (it happened over another window), that old stamp is
+// older than the button's last release and must not stand in for it: the
+// minions would get a click at a point from long ago.
+TEST_F(ClickRules, APressOlderThanTheButtonsLastReleaseIsNotThisClicksPress) {
+    struct Case {
+        const char* what;
+        std::uint32_t tickBase;
+        bool pressSeen;
+        std::uint32_t pressAfterEarlierReleaseMs;
+    };
+    const Case cases[] = {
+        {"press not seen", 0, false, 5000},
+        {"press not seen, the tick count wrapping", 0xFFFFFFFFu - 100, false, 1000},
+        {"press seen", 0, true, 5000},
+        {"press seen in the millisecond of the earlier release", 0, true, 0},
+        {"press seen, the tick count wrapping in between", 0xFFFFFFFFu - 100, true, 1000},
+    };
+    const Records single = {{WM_LBUTTONDOWN, MK_CONTROL, lParamOf(70, 80), 1, -1},
+                            {WM_LBUTTONUP, MK_CONTROL + MK_LBUTTON, lParamOf(70, 80), 1, 0}};
+    for (const auto& c : cases) {
+        restart();
+        use({.emitSingleClickMod = true});
+        sim::setTickBase(c.tickBase);
+        click(WM_LBUTTONDOWN, 40, {10, 20});
+        sim::advance(c.pressAfterEarlierReleaseMs);
+        if (c.pressSeen) feed(WM_LBUTTONDOWN, {70, 80});
+        sim::advance(300);
+        holdKey(VK_LCONTROL);
+        feed(WM_LBUTTONUP, {70, 80});
+        EXPECT_EQ(takeQueued(), c.pressSeen ? single : Records{}) << c.what;
+    }
+}
+
 TEST_F(ClickRules, PointToLParamPacksTheLow16BitsOfEachCoordinate) {
     struct Case {
         bool windowed;
