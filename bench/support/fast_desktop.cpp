@@ -124,6 +124,8 @@ bool postMessage(WindowId window, std::uint32_t message, std::uint64_t wParam, s
 }
 
 void showWindow(WindowId, int) {}
+// The benchmarks' windows are never maximised or minimised.
+WindowSizeState windowSizeState(WindowId) { return WindowSizeState::normal; }
 Point cursorPos() { return desktop.cursor; }
 void setCursorPos(int x, int y) { desktop.cursor = {x, y}; }
 

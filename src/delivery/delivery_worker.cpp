@@ -24,15 +24,20 @@ void carryOutSendRequest(const SendRequest& request, WorkerView& view) {
         view.current = true;
         view.takenAtTick = now;
     }
-    if (deliverMessageTo(view.targets, view.savedCursorPos, request.message, request.wParam, request.lParam, request.skipForeground != 0,
-                         request.delayMs == -1))
+    if (deliverMessageTo(view.targets, view.windowedClick, request.message, request.wParam, request.lParam,
+                         request.skipForeground != 0, request.delayMs == -1))
         view.current = false;
 }
 
+WorkerView& standInWorkerView() {
+    static WorkerView& view = *new WorkerView;
+    return view;
+}
+
 void deliverQueuedRequests() {
-    // The tests' stand-in for the worker keeps one view for the process, as
-    // the worker does, so a windowed release finds its press's cursor.
-    static WorkerView view;
+    // One view for the process, as the worker has, so a windowed release
+    // finds its press.
+    WorkerView& view = standInWorkerView();
     view.current = false;
     while (const auto request = tryTakeSendRequest()) carryOutSendRequest(*request, view);
 }

@@ -71,9 +71,12 @@ std::uint64_t mapPointToWindow(WindowId target, std::uint64_t lParam) {
         if (foreground == 0) sleepMs(10);
     }
     if (foreground == 0) return lParam;
+    return mapPointBetween(foreground, target, lParam);
+}
 
+std::uint64_t mapPointBetween(WindowId source, WindowId target, std::uint64_t lParam) {
     Rect from;
-    if (!windowRect(foreground, from)) return lParam;
+    if (!windowRect(source, from)) return lParam;
     const std::int32_t fw = signedWidth(from);
     const std::int32_t fh = signedHeight(from);
     if (fw == 0 || fh == 0) return lParam;

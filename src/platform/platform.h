@@ -98,7 +98,8 @@ inline constexpr std::uint32_t MK_MBUTTON = 0x0010;
 inline constexpr std::uint32_t MK_XBUTTON1 = 0x0020;
 inline constexpr std::uint32_t MK_XBUTTON2 = 0x0040;
 
-inline constexpr int SW_SHOWNORMAL = 1;
+inline constexpr int SW_SHOWNORMAL = 1;  // activates; restores a minimised or maximised window
+inline constexpr int SW_SHOW = 5;        // activates; keeps the window's size and place
 inline constexpr unsigned MB_ICONERROR = 0x10;
 
 // Windows

@@ -123,6 +123,105 @@ TEST_F(Delivery, WindowedClickMovesTheCursorOverEachMinionAndBackToThePlayers) {
     EXPECT_EQ(cursorPos(), (Point{500, 400}));
 }
 
+// Showing a minion for a windowed press brings it to the front. Whatever
+// state the minion is in, it keeps its size (a maximised one stays maximised,
+// a minimised one comes back), the release goes to the same minions as the
+// press with points mapped from the same main window, and the player's window
+// is in front again at the end.
+TEST_F(Delivery, WindowedClickKeepsEachMinionsSizeAndEndsWithThePlayersWindowInFront) {
+    struct Case {
+        const char* what;
+        WindowId minion;
+        WindowSizeState before;
+        int showCommand;
+        WindowSizeState after;
+    };
+    const Case cases[] = {
+        {"normal", desk::minionA, WindowSizeState::normal, SW_SHOWNORMAL, WindowSizeState::normal},
+        {"maximised", desk::minionA, WindowSizeState::maximized, SW_SHOW, WindowSizeState::maximized},
+        {"minimised", desk::minionB, WindowSizeState::minimized, SW_SHOWNORMAL, WindowSizeState::normal},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        setOptions(true, false);
+        sim::setWindowSizeState(c.minion, c.before);
+        sim::clearTrace();
+        sim::setCursor({500, 400});
+        deliver({{WM_LBUTTONDOWN, 0x1, 0x00320064, 1, -1}, {WM_LBUTTONUP, 0x0, 0x00320064, 1, 0}});
+        const int showA = c.minion == desk::minionA ? c.showCommand : SW_SHOWNORMAL;
+        const int showB = c.minion == desk::minionB ? c.showCommand : SW_SHOWNORMAL;
+        EXPECT_EQ(sim::traceText(),
+                  "t=0 sleep 10\n"
+                  "t=10 show 0x20 " + std::to_string(showA) + "\n"
+                  "t=10 cursor 1100,50\n"
+                  "t=10 sleep 50\n"
+                  "t=60 post 0x20 WM_LBUTTONDOWN w=0x1 l=0x32044C\n"
+                  "t=60 sleep 10\n"
+                  "t=70 show 0x30 " + std::to_string(showB) + "\n"
+                  "t=70 cursor 50,625\n"
+                  "t=70 sleep 50\n"
+                  "t=120 post 0x30 WM_LBUTTONDOWN w=0x1 l=0x2710032\n"
+                  "t=120 post 0x20 WM_LBUTTONUP w=0x0 l=0x32044C\n"
+                  "t=120 sleep 50\n"
+                  "t=170 cursor 500,400\n"
+                  "t=170 show 0x10 1\n"
+                  "t=170 sleep 10\n"
+                  "t=180 post 0x30 WM_LBUTTONUP w=0x0 l=0x2710032\n"
+                  "t=180 sleep 50\n"
+                  "t=230 cursor 500,400\n"
+                  "t=230 show 0x10 1\n"
+                  "t=230 sleep 10\n")
+            << c.what;
+        EXPECT_EQ(windowSizeState(c.minion), c.after) << c.what;
+        EXPECT_EQ(foregroundWindow(), desk::mainWindow) << c.what;
+        EXPECT_EQ(cursorPos(), (Point{500, 400})) << c.what;
+    }
+}
+
+// A maximised framed main window runs past its monitor, so the windowed path
+// runs; putting it back in front must not take it out of its maximised state.
+TEST_F(Delivery, AMaximisedMainIsShownAsItIsAfterTheClick) {
+    setOptions(true, false);
+    sim::setWindowSizeState(desk::mainWindow, WindowSizeState::maximized);
+    sim::removeWindow(desk::minionB);
+    deliver({{WM_LBUTTONDOWN, 0x1, 0x00320064, 1, -1}, {WM_LBUTTONUP, 0x0, 0x00320064, 1, 0}});
+    EXPECT_EQ(sim::posts(), (std::vector<std::string>{"post 0x20 WM_LBUTTONDOWN w=0x1 l=0x32044C",
+                                                      "post 0x20 WM_LBUTTONUP w=0x0 l=0x32044C"}));
+    EXPECT_NE(sim::traceText().find("show 0x10 5"), std::string::npos) << sim::traceText();
+    EXPECT_EQ(windowSizeState(desk::mainWindow), WindowSizeState::maximized);
+    EXPECT_EQ(foregroundWindow(), desk::mainWindow);
+}
+
+// The cursor comes back to the player whenever a press moved it, and only
+// then: a release delivered plainly (the option switched off after the press)
+// still reaches the press's minions and brings the cursor home; a windowed
+// release that no windowed press went before leaves the cursor alone.
+TEST_F(Delivery, TheCursorComesBackExactlyWhenAPressMovedIt) {
+    setOptions(true, false);
+    sim::setCursor({500, 400});
+    deliver({{WM_LBUTTONDOWN, 0x1, 0x00320064, 1, -1}});
+    setOptions(false, false);
+    sim::addWindow(0x50, "GxWindowClass", {});  // opened between press and release
+    sim::clearTrace();
+    deliver({{WM_LBUTTONUP, 0x0, 0x00320064, 1, 0}});
+    EXPECT_EQ(sim::traceText(),
+              "t=120 post 0x20 WM_LBUTTONUP w=0x0 l=0x320064\n"
+              "t=120 post 0x30 WM_LBUTTONUP w=0x0 l=0x320064\n"
+              "t=120 sleep 50\n"
+              "t=170 cursor 500,400\n"
+              "t=170 show 0x10 1\n"
+              "t=170 sleep 10\n");
+
+    setOptions(true, false);
+    sim::setCursor({7, 8});
+    sim::clearTrace();
+    deliver({{WM_LBUTTONUP, 0x0, 0x00320064, 1, 0}});
+    for (const std::string& line : sim::trace())
+        EXPECT_EQ(line.find(" cursor "), std::string::npos) << sim::traceText();
+    EXPECT_EQ(sim::posts().size(), 3u) << sim::traceText();
+    EXPECT_EQ(cursorPos(), (Point{7, 8}));
+}
+
 TEST_F(Delivery, WindowedWheelDoesBothHalvesAroundItsPost) {
     setOptions(true, false);
     sim::removeWindow(0x30);

@@ -5,6 +5,7 @@
 
 #include "broadcast/running_broadcast.h"
 #include "delivery/failed_posts.h"
+#include "delivery/delivery_worker.h"
 #include "delivery/send_queue.h"
 #include "layout/arrangement.h"
 #include "layout/swap_keys.h"
@@ -19,6 +20,7 @@ void resetWorld() {
     while (tryTakeSendRequest()) {
     }
     clearFailedPostCount();
+    standInWorkerView() = WorkerView{};
     beginBroadcast();
     storeSwapKeys({});
     resetArrangement();

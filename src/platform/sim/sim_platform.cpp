@@ -175,11 +175,6 @@ std::optional<IntegrityLevel> ownIntegrityLevel() {
     return desktop.ownIntegrity;
 }
 
-void showWindow(WindowId window, int command) {
-    Lock lock(desktopMutex);
-    record("show " + hex(window) + " " + std::to_string(command));
-}
-
 Point cursorPos() {
     Lock lock(desktopMutex);
     return desktop.cursor;
@@ -575,6 +570,19 @@ bool setWindowStyle(WindowId window, std::uint32_t style) {
     if (exists) placementOf(window).style = style;
     removeWindowsWaitingFor("style");
     return exists;
+}
+
+// What ShowWindow does to a window that exists: SW_SHOWNORMAL restores a
+// minimised or maximised one and activates it, SW_SHOW activates it as it is.
+// Activation makes it the foreground window, as it does under Wine; that is
+// what a windowed click has to undo.
+void showWindow(WindowId window, int command) {
+    Lock lock(desktopMutex);
+    record("show " + hex(window) + " " + std::to_string(command));
+    SimWindow* found = findMutableWindow(window);
+    if (!found) return;
+    if (command == SW_SHOWNORMAL) changeSizeState(*found, WindowSizeState::normal);
+    if (command == SW_SHOWNORMAL || command == SW_SHOW) desktop.foreground = window;
 }
 
 void restoreWindow(WindowId window) {
