@@ -347,3 +347,5 @@ LinkStatus linkStatus(LinkEndpoint& endpoint) {
     status.releasesAfterDrop = endpoint.releasesAfterDrop;
     return status;
 }
+
+const std::vector<PairedPc>& linkedPcs(const LinkEndpoint& endpoint) { return endpoint.config.pairedPcs; }

@@ -62,3 +62,5 @@ void stopLink(LinkEndpoint* endpoint);
 // To every connected paired PC, in the order of the calls; never waits.
 void sendToPairedPcs(LinkEndpoint& endpoint, const LinkRecord& record);
 LinkStatus linkStatus(LinkEndpoint& endpoint);
+// The paired PCs it was started with, in the order of pairedPcConnected.
+const std::vector<PairedPc>& linkedPcs(const LinkEndpoint& endpoint);

@@ -1,0 +1,141 @@
+// The link's own cost over loopback: from a record handed to the leading PC's
+// endpoint (sendToPairedPcs, as the delivery worker calls it) to the first
+// post on a game window of the receiving PC, both endpoints in this process
+// with CURVE on, over 127.0.0.1. The receiving side delivers to the fast
+// desktop's game windows (the main and three minions: a PC that receives has
+// no main of its own, so all four get the record).
+//
+// --link_samples=N sets the number of records (2000), one at a time, each
+// after the one before was posted and a pause of 200 us.
+//
+// Counters (microseconds): p50_us, p99_us, max_us of sent -> first post.
+#include "link/link_endpoint.h"
+#include "platform/window_messages.h"
+#include "support/bench_scene.h"
+#include "support/event_timing.h"
+#include "support/fast_desktop.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+std::size_t linkSamples = 2000;
+
+std::int64_t nowNs() { return BenchClock::now().time_since_epoch().count(); }
+
+// The first post of each record: the receiver posts a record to every game
+// window before it takes the next one.
+std::atomic<std::int64_t> firstPostNs{0};
+std::atomic<std::uint64_t> postsSeen{0};
+
+void stampPost(WindowId, std::uint32_t, std::uint64_t, std::uint64_t) {
+    std::int64_t expected = 0;
+    firstPostNs.compare_exchange_strong(expected, nowNs());
+    postsSeen.fetch_add(1);
+}
+
+double quantileUs(std::vector<std::int64_t> values, double q) {
+    if (values.empty()) return 0;
+    const auto index = static_cast<std::size_t>(q * static_cast<double>(values.size() - 1));
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(index), values.end());
+    return static_cast<double>(values[index]) / 1000.0;
+}
+
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    const auto deadline = BenchClock::now() + limit;
+    while (!condition())
+        if (BenchClock::now() > deadline) return false;
+    return true;
+}
+
+void BM_LinkLoopback(benchmark::State& state) {
+    makeDesktop(100);
+    storeDefaultSettings();
+    const LinkKeyPair leaderKeys = *makeLinkKeyPair();
+    const LinkKeyPair receiverKeys = *makeLinkKeyPair();
+    LinkEndpoint* receiver = startLink({.keys = receiverKeys,
+                                        .listenAddress = "127.0.0.1",
+                                        .listenPort = 0,
+                                        .pairedPcs = {{"127.0.0.1", 9, *parsePublicKeyText(leaderKeys.publicKeyText)}}});
+    LinkEndpoint* leader =
+        receiver ? startLink({.keys = leaderKeys,
+                              .listenAddress = "127.0.0.1",
+                              .listenPort = 0,
+                              .pairedPcs = {{"127.0.0.1", linkStatus(*receiver).listenPort,
+                                             *parsePublicKeyText(receiverKeys.publicKeyText)}}})
+                 : nullptr;
+    if (!leader || !waitFor([&] { return linkStatus(*leader).pairedPcConnected == std::vector<bool>{true}; },
+                            std::chrono::seconds(5))) {
+        state.SkipWithError("the endpoints did not connect over 127.0.0.1");
+        stopLink(leader);
+        stopLink(receiver);
+        return;
+    }
+    fast_desktop::setPostObserver(stampPost);
+    std::vector<std::int64_t> latencies;
+    latencies.reserve(static_cast<std::size_t>(state.max_iterations));
+    bool down = true;
+    for (auto _ : state) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        firstPostNs = 0;
+        const std::uint64_t postsBefore = postsSeen;
+        // Presses and releases in turn, so nothing stays held; delivered at once.
+        const LinkRecord record{.message = down ? WM_KEYDOWN : WM_KEYUP, .wParam = 0x31, .delayMs = 0};
+        down = !down;
+        const std::int64_t sent = nowNs();
+        sendToPairedPcs(*leader, record);
+        if (!waitFor([&] { return firstPostNs.load() != 0 && postsSeen.load() > postsBefore; },
+                     std::chrono::seconds(5))) {
+            state.SkipWithError("the record was not posted within 5 s");
+            break;
+        }
+        const std::int64_t latency = firstPostNs.load() - sent;
+        latencies.push_back(latency);
+        state.SetIterationTime(static_cast<double>(latency) * 1e-9);
+    }
+    fast_desktop::setPostObserver(nullptr);
+    state.counters["p50_us"] = quantileUs(latencies, 0.5);
+    state.counters["p99_us"] = quantileUs(latencies, 0.99);
+    state.counters["max_us"] = quantileUs(latencies, 1.0);
+    state.counters["malformed"] = static_cast<double>(linkStatus(*receiver).malformedDropped);
+    stopLink(leader);
+    stopLink(receiver);
+}
+
+bool takeFlag(const char* argument, const char* prefix, const char*& value) {
+    const std::size_t length = std::char_traits<char>::length(prefix);
+    if (std::char_traits<char>::compare(argument, prefix, length) != 0) return false;
+    value = argument + length;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        const char* value = nullptr;
+        if (!takeFlag(argv[i], "--link_samples=", value)) continue;
+        linkSamples = std::max(1ul, std::stoul(value));
+        std::copy(argv + i + 1, argv + argc, argv + i);
+        --argc;
+        --i;
+    }
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RegisterBenchmark("link/Loopback", BM_LinkLoopback)
+        ->Iterations(static_cast<benchmark::IterationCount>(linkSamples))
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,17 @@
+// The running link to paired PCs, one per process, as the program starts and
+// ends it. It runs only when the settings store pairs at least one PC, so a
+// player on one PC runs exactly what ran before.
+#pragma once
+
+struct LinkEndpoint;
+
+// After the delivery worker, before the window: reads the "link" group of the
+// settings store, starts the link when a PC is paired and hands it every
+// record the worker takes for the minions. Tells the player when the port
+// cannot be opened (the program runs on without the link).
+void startPairedLink();
+// Stops forwarding, then the link; the paired PCs see the connection drop and
+// release what this PC held down there. Nothing to do when none runs.
+void stopPairedLink();
+// The running link, or null (GUI thread).
+LinkEndpoint* pairedLink();

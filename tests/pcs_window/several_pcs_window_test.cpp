@@ -1,0 +1,225 @@
+// The "Several PCs" window: the stored public key shown and copied, pairing
+// and unpairing stored at once (and refused for bad input), the running link's
+// state and counters, and no secret key in any text the window holds.
+#include "link/link_settings.h"
+#include "link/paired_link.h"
+#include "pcs_window/several_pcs_menu.h"
+#include "pcs_window/several_pcs_window.h"
+#include "ui_test_support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableWidget>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+QSettings store() { return QSettings(QStringLiteral("HerdCaller"), QString()); }
+
+std::vector<PairedPc> storedPcs() {
+    QSettings settings(QStringLiteral("HerdCaller"), QString());
+    return loadPairedPcs(settings);
+}
+
+QString keyText(const CurveKey& key) { return QString::fromStdString(publicKeyText(key)); }
+
+// The table as text, a row a line: "address|port|key|state".
+QStringList rows(const QTableWidget& table) {
+    QStringList lines;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < table.columnCount(); ++column)
+            cells << (table.item(row, column) ? table.item(row, column)->text() : QString());
+        lines << cells.join(QLatin1Char('|'));
+    }
+    return lines;
+}
+
+// Every text a player could see or copy out of the window.
+QStringList everyText(const QWidget& window) {
+    QStringList texts{window.windowTitle(), window.toolTip()};
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+        texts << widget->toolTip() << widget->statusTip() << widget->accessibleName();
+        if (auto* label = qobject_cast<const QLabel*>(widget)) texts << label->text();
+        if (auto* field = qobject_cast<const QLineEdit*>(widget)) texts << field->text() << field->placeholderText();
+        if (auto* button = qobject_cast<const QPushButton*>(widget)) texts << button->text();
+        if (auto* table = qobject_cast<const QTableWidget*>(widget)) texts << rows(*table);
+    }
+    texts << QApplication::clipboard()->text();
+    return texts;
+}
+
+}  // namespace
+
+class SeveralPcsWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TemporarySettingsStore> settingsStore;
+    LinkEndpoint* otherPc = nullptr;
+
+    template <typename Widget>
+    static Widget* child(const QWidget& window, const char* name) {
+        Widget* widget = widgetNamed<Widget>(&window, name);
+        if (!widget) qFatal("no widget %s", name);
+        return widget;
+    }
+
+    void pair(SeveralPcsWindow& window, const QString& address, const QString& port, const QString& key) {
+        child<QLineEdit>(window, "addressField")->setText(address);
+        child<QLineEdit>(window, "portField")->setText(port);
+        child<QLineEdit>(window, "keyField")->setText(key);
+        QTest::mouseClick(child<QPushButton>(window, "addPcButton"), Qt::LeftButton);
+    }
+
+private slots:
+    void init() {
+        settingsStore = std::make_unique<TemporarySettingsStore>();
+        QVERIFY(settingsStore->isValid());
+        settingsStore->clear();
+        resetSharedState();
+    }
+    void cleanup() {
+        stopPairedLink();
+        stopLink(otherPc);
+        otherPc = nullptr;
+        settingsStore.reset();
+    }
+
+    void showsTheStoredPublicKeyAndCopiesIt() {
+        SeveralPcsWindow window;
+        const QString shown = child<QLineEdit>(window, "publicKeyField")->text();
+        QCOMPARE(shown.size(), 40);
+        QCOMPARE(shown, store().value(QStringLiteral("link/publicKey")).toString());
+        QVERIFY(child<QLineEdit>(window, "publicKeyField")->isReadOnly());
+        QApplication::clipboard()->clear();
+        QTest::mouseClick(child<QPushButton>(window, "copyKeyButton"), Qt::LeftButton);
+        QCOMPARE(QApplication::clipboard()->text(), shown);
+        // The same pair on the next opening.
+        SeveralPcsWindow again;
+        QCOMPARE(child<QLineEdit>(again, "publicKeyField")->text(), shown);
+    }
+
+    void badPairingsAreRefusedAndNothingIsStored_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("message");
+        const QString key = QString::fromStdString(makeLinkKeyPair()->publicKeyText);
+        QTest::newRow("no address") << "" << "47190" << key << "Give the other PC's address.";
+        QTest::newRow("port 0") << "10.0.0.2" << "0" << key << "The port is a number from 1 to 65535.";
+        QTest::newRow("port too big") << "10.0.0.2" << "65536" << key << "The port is a number from 1 to 65535.";
+        QTest::newRow("port not a number") << "10.0.0.2" << "http" << key << "The port is a number from 1 to 65535.";
+        QTest::newRow("short key") << "10.0.0.2" << "47190" << key.left(39)
+                                   << "The public key is the 40 characters the other PC shows.";
+        QTest::newRow("not Z85") << "10.0.0.2" << "47190" << QString(40, QLatin1Char(' ') ).replace(' ', '"')
+                                 << "The public key is the 40 characters the other PC shows.";
+    }
+    void badPairingsAreRefusedAndNothingIsStored() {
+        QFETCH(QString, address);
+        QFETCH(QString, port);
+        QFETCH(QString, key);
+        QFETCH(QString, message);
+        SeveralPcsWindow window;
+        pair(window, address, port, key);
+        QCOMPARE(child<QLabel>(window, "messageLabel")->text(), message);
+        QCOMPARE(storedPcs(), std::vector<PairedPc>{});
+        QCOMPARE(child<QTableWidget>(window, "pcTable")->rowCount(), 0);
+    }
+
+    void ownKeyIsRefused() {
+        SeveralPcsWindow window;
+        pair(window, QStringLiteral("10.0.0.2"), QStringLiteral("47190"),
+             child<QLineEdit>(window, "publicKeyField")->text());
+        QCOMPARE(child<QLabel>(window, "messageLabel")->text(),
+                 QStringLiteral("That is this PC's own key: give the other PC's."));
+        QCOMPARE(storedPcs(), std::vector<PairedPc>{});
+    }
+
+    void pairingAndRemovingAreStoredAtOnce() {
+        const CurveKey a = *parsePublicKeyText(makeLinkKeyPair()->publicKeyText);
+        const CurveKey b = *parsePublicKeyText(makeLinkKeyPair()->publicKeyText);
+        SeveralPcsWindow window;
+        pair(window, QStringLiteral(" 192.168.1.20 "), QStringLiteral("47190"), keyText(a));
+        pair(window, QStringLiteral("pc-two.lan"), QStringLiteral("5000"), QStringLiteral(" ") + keyText(b));
+        pair(window, QStringLiteral("pc-two.lan"), QStringLiteral("5000"), keyText(b));
+        QCOMPARE(child<QLabel>(window, "messageLabel")->text(), QStringLiteral("That PC is paired already."));
+        QCOMPARE(storedPcs(), (std::vector<PairedPc>{{"192.168.1.20", 47190, a}, {"pc-two.lan", 5000, b}}));
+        const QString later = QStringLiteral("not linked until Herdcaller restarts");
+        QCOMPARE(rows(*child<QTableWidget>(window, "pcTable")),
+                 (QStringList{"192.168.1.20|47190|" + keyText(a) + "|" + later,
+                              "pc-two.lan|5000|" + keyText(b) + "|" + later}));
+
+        child<QTableWidget>(window, "pcTable")->selectRow(0);
+        QTest::mouseClick(child<QPushButton>(window, "removePcButton"), Qt::LeftButton);
+        QCOMPARE(storedPcs(), (std::vector<PairedPc>{{"pc-two.lan", 5000, b}}));
+        QCOMPARE(rows(*child<QTableWidget>(window, "pcTable")),
+                 (QStringList{"pc-two.lan|5000|" + keyText(b) + "|" + later}));
+        // A fresh window reads the same list back.
+        SeveralPcsWindow again;
+        QCOMPARE(rows(*child<QTableWidget>(again, "pcTable")), rows(*child<QTableWidget>(window, "pcTable")));
+    }
+
+    void showsTheRunningLinksStateAndCounters() {
+        QSettings settings(QStringLiteral("HerdCaller"), QString());
+        const LinkKeyPair own = *loadOrMakeLinkKeys(settings);
+        const LinkKeyPair other = *makeLinkKeyPair();
+        otherPc = startLink({.keys = other,
+                             .listenAddress = "127.0.0.1",
+                             .listenPort = 0,
+                             .pairedPcs = {{"127.0.0.1", 9, *parsePublicKeyText(own.publicKeyText)}}});
+        QVERIFY(otherPc);
+        const PairedPc otherAsPaired{"127.0.0.1", linkStatus(*otherPc).listenPort,
+                                     *parsePublicKeyText(other.publicKeyText)};
+        savePairedPcs(settings, {otherAsPaired});
+        settings.setValue(QStringLiteral("link/listenAddress"), QStringLiteral("127.0.0.1"));
+        saveListenPort(settings, 47212);
+        settings.sync();
+        startPairedLink();
+        QVERIFY(pairedLink());
+
+        SeveralPcsWindow window;
+        window.show();
+        QTRY_COMPARE_WITH_TIMEOUT(child<QTableWidget>(window, "pcTable")->item(0, 3)->text(),
+                                  QStringLiteral("connected"), 5000);
+        QCOMPARE(child<QLabel>(window, "linkLabel")->text(),
+                 QStringLiteral("Listening on port 47212 for the paired PCs."));
+        sendToPairedPcs(*pairedLink(), {.message = 0x0100, .wParam = 0x41});
+        sendToPairedPcs(*pairedLink(), {.message = 0x0101, .wParam = 0x41});
+        QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(window, "countersLabel")->text(),
+                                  QStringLiteral("Records sent: 2, received: 0. Dropped: 0 malformed, 0 overflow. "
+                                                 "Refused connections: 0."),
+                                  5000);
+    }
+
+    void noSecretKeyInAnyText() {
+        auto main = std::make_unique<QWidget>();
+        QAction* action = addSeveralPcsAction(*main);
+        QCOMPARE(action->text(), QStringLiteral("Several PCs..."));
+        action->trigger();
+        auto* window = main->findChild<SeveralPcsWindow*>();
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        pair(*window, QStringLiteral("10.0.0.2"), QStringLiteral("47190"),
+             QString::fromStdString(makeLinkKeyPair()->publicKeyText));
+        QTest::mouseClick(child<QPushButton>(*window, "copyKeyButton"), Qt::LeftButton);
+        QSettings settings(QStringLiteral("HerdCaller"), QString());
+        const LinkKeyPair own = *loadOrMakeLinkKeys(settings);
+        const QByteArray raw(reinterpret_cast<const char*>(own.secretKey.data()), 32);
+        const QStringList forbidden{QString::fromStdString(publicKeyText(own.secretKey)),
+                                    QString::fromLatin1(raw.toHex()), QString::fromLatin1(raw.toHex().toUpper()),
+                                    QString::fromLatin1(raw.toBase64()), QString::fromLatin1(raw)};
+        const QStringList texts = everyText(*window);
+        QVERIFY(texts.contains(QString::fromStdString(own.publicKeyText)));
+        for (const QString& text : texts)
+            for (const QString& secret : forbidden) QVERIFY2(!text.contains(secret), "a text of the window holds the secret key");
+    }
+};
+
+QTEST_MAIN(SeveralPcsWindowTest)
+#include "several_pcs_window_test.moc"
