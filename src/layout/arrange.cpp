@@ -31,7 +31,7 @@ std::vector<WindowId> refreshSlots(const LayoutOptions& options) {
     // places of the current layout (Herdcaller restarted) keep them.
     const std::vector<Rect> remembered =
         state.places.empty() ? placesFor(options, static_cast<int>(running.size())) : state.places;
-    const std::vector<WindowId> added = updateSlots(state.slots, running, remembered, platform::foregroundWindow());
+    const std::vector<WindowId> added = updateSlots(state.windowSlots, running, remembered, platform::foregroundWindow());
     std::vector<WindowId> ids;
     for (const SeenWindow& seen : running) ids.push_back(seen.id);
     std::erase_if(state.placements, [&ids](const WindowPlacement& placement) {
@@ -85,7 +85,7 @@ std::vector<Rect> placesFor(const LayoutOptions& options, int slotCount) {
 void arrangeWindows(const LayoutOptions& options, ArrangeReason reason) {
     refreshSlots(options);
     Arrangement& state = arrangement();
-    const auto& windows = state.slots.windows;
+    const auto& windows = state.windowSlots.windows;
     state.places = placesFor(options, static_cast<int>(windows.size()));
     for (std::size_t i = 0; i < windows.size(); ++i) {
         const WindowId window = windows[i];
@@ -113,13 +113,13 @@ void watchGameWindows(const LayoutOptions& options) {
 void swapIntoMainPlace(int slot, const LayoutOptions& options) {
     refreshSlots(options);
     Arrangement& state = arrangement();
-    const WindowId incoming = windowInSlot(state.slots, slot);
+    const WindowId incoming = windowInSlot(state.windowSlots, slot);
     Rect incomingRect;
     if (incoming == 0 || !platform::windowRect(incoming, incomingRect)) {
         state.notice = "No game window in " + slotName(slot) + " to swap with.";
         return;
     }
-    const WindowId outgoing = windowInSlot(state.slots, 1);
+    const WindowId outgoing = windowInSlot(state.windowSlots, 1);
     if (platform::windowSizeState(incoming) != platform::WindowSizeState::normal) platform::restoreWindow(incoming);
     // The foreground first, as close to the player's key as we can get.
     const bool inFront = platform::bringToForeground(incoming);
@@ -129,7 +129,7 @@ void swapIntoMainPlace(int slot, const LayoutOptions& options) {
     // The places of the arrangement as it stands: a newcomer not arranged yet
     // has none, and trades rectangles with the main.
     const std::vector<Rect> places =
-        state.places.empty() ? placesFor(options, static_cast<int>(state.slots.windows.size())) : state.places;
+        state.places.empty() ? placesFor(options, static_cast<int>(state.windowSlots.windows.size())) : state.places;
     Rect outgoingRect = incomingRect;
     if (outgoing != 0) platform::windowRect(outgoing, outgoingRect);
     // Without a place in the layout (a newcomer, a short saved layout) the
@@ -141,22 +141,22 @@ void swapIntoMainPlace(int slot, const LayoutOptions& options) {
     if (options.removeFrames) removeFrame(incoming);
     if (!requestPlacement(incoming, mainPlace) && !isOpen(incoming)) {
         // Closed after the look at the desktop: nothing else moves.
-        freeSlot(state.slots, slot);
+        freeSlot(state.windowSlots, slot);
         state.notice = "The window in " + slotName(slot) + " closed before it could be swapped.";
         return;
     }
-    exchangeSlots(state.slots, 1, slot);
+    exchangeSlots(state.windowSlots, 1, slot);
     if (outgoing == 0) return;
     if (options.removeFrames) removeFrame(outgoing);
     if (!requestPlacement(outgoing, freedPlace) && !isOpen(outgoing)) {
-        freeSlot(state.slots, slot);
+        freeSlot(state.windowSlots, slot);
         state.notice = "The old main window closed during the swap; " + slotName(slot) + " is free.";
     }
 }
 
 std::vector<Rect> currentPlaces() {
     std::vector<Rect> places;
-    for (WindowId window : arrangement().slots.windows) {
+    for (WindowId window : arrangement().windowSlots.windows) {
         Rect rect;
         if (window == 0 || !platform::windowRect(window, rect)) break;
         places.push_back(rect);

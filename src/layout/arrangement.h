@@ -30,7 +30,7 @@ struct WindowPlacement {
 };
 
 struct Arrangement {
-    WindowSlots slots;
+    WindowSlots windowSlots;
     // The places of the last arrangement, by slot: where a restarted client
     // finds its slot again.
     std::vector<platform::Rect> places;

@@ -5,6 +5,8 @@
 #include "ui/form.h"
 #include "ui/form_scroll.h"
 #include "ui/help_texts.h"
+#include "ui/layout_controller.h"
+#include "ui/layout_menu.h"
 #include "ui/pause_overlay.h"
 #include "ui/settings_store.h"
 #include "ui/status_text.h"
@@ -47,6 +49,9 @@ MainWindow::MainWindow()
     connectForm();
     loadSettings();
     startTimer(tickIntervalMs, Qt::CoarseTimer);
+    // Off, and no swap key, until the player turns layouts on in their window.
+    // A child of the window: it goes (and puts frames back) when the window does.
+    addWindowLayoutAction(*this, *new LayoutController(this));
 }
 
 MainWindow::~MainWindow() = default;

@@ -100,7 +100,7 @@ TEST_F(Arrange, EachLayoutPutsTwoThreeFiveAndTenWindowsInTheirPlacesOnEitherMoni
                 const Monitor& chosen = monitor == 1 ? primary : second;
                 const auto what = testing::Message() << "kind " << static_cast<int>(kind) << ", monitor " << monitor
                                                      << ", " << count << " windows";
-                EXPECT_EQ(arrangement().slots.windows, ids) << what;
+                EXPECT_EQ(arrangement().windowSlots.windows, ids) << what;
                 EXPECT_EQ(sim::windowRects(ids), layoutPlaces(kind, chosen.workArea, count)) << what;
                 EXPECT_EQ(placementStates(ids), all(ids.size(), PlacementState::placed)) << what;
                 for (WindowId id : ids) EXPECT_EQ(platform::monitorRectOfWindow(id), chosen.rect) << what;
@@ -169,7 +169,7 @@ TEST_F(Arrange, StoppingPutsFramesBackExceptOnClosedWindowsAndMovesNothing) {
               "t=0 style 0x30 0x10CF0000\n");
     EXPECT_EQ(sim::windowRects({0x10, 0x30}), arranged);
     EXPECT_TRUE(arrangement().framedStyles.empty());
-    EXPECT_TRUE(arrangement().slots.windows.empty());
+    EXPECT_TRUE(arrangement().windowSlots.windows.empty());
 }
 
 // A per-monitor aware client resizes itself when it lands on the 150 %
@@ -273,14 +273,14 @@ TEST_F(Arrange, NewClientsTakeFreeSlotsAndRestartedOnesTheirOwn) {
     sim::removeWindow(0x20);
     sim::removeWindow(0x40);
     watchGameWindows(options);
-    EXPECT_EQ(arrangement().slots.windows, (Ids{0x10, 0, 0x30, 0, 0x50}));
+    EXPECT_EQ(arrangement().windowSlots.windows, (Ids{0x10, 0, 0x30, 0, 0x50}));
     EXPECT_EQ(sim::traceText(), "");  // a window closing moves nobody
     // A client restarting where slot 4 was, and a new one somewhere else.
     sim::addWindow(0x90, "GxWindowClass", fivePlaces[3]);
     sim::addWindow(0xA0, "GxWindowClass", cascaded(0));
     watchGameWindows(options);
     checkPlacements();
-    EXPECT_EQ(arrangement().slots.windows, (Ids{0x10, 0xA0, 0x30, 0x90, 0x50}));
+    EXPECT_EQ(arrangement().windowSlots.windows, (Ids{0x10, 0xA0, 0x30, 0x90, 0x50}));
     EXPECT_EQ(sim::windowRects({0x10, 0xA0, 0x30, 0x90, 0x50}), fivePlaces);
     EXPECT_EQ(sim::traceText(), "t=0 move 0xA0 0,780,480,1040\n");
 }
@@ -291,7 +291,7 @@ TEST_F(Arrange, NewClientsWaitForThePlayerWhenArrangingThemIsOff) {
     options.arrangeNewWindows = false;
     sim::addWindow(0x60, "GxWindowClass", cascaded(5));
     watchGameWindows(options);
-    EXPECT_EQ(arrangement().slots.windows, (Ids{0x10, 0x20, 0x30, 0x40, 0x50, 0x60}));
+    EXPECT_EQ(arrangement().windowSlots.windows, (Ids{0x10, 0x20, 0x30, 0x40, 0x50, 0x60}));
     EXPECT_EQ(sim::traceText(), "");
 }
 
@@ -311,7 +311,7 @@ TEST_F(Arrange, SwapSequences) {
     for (const Step& step : steps) {
         swapIntoMainPlace(step.slot, layout(LayoutKind::bottomStrip));
         checkPlacements();
-        EXPECT_EQ(arrangement().slots.windows, step.slots) << "slot " << step.slot;
+        EXPECT_EQ(arrangement().windowSlots.windows, step.slots) << "slot " << step.slot;
         EXPECT_EQ(sim::windowRects(step.slots), fivePlaces) << "slot " << step.slot;
         EXPECT_EQ(platform::foregroundWindow(), step.slots[0]) << "slot " << step.slot;
         EXPECT_EQ(arrangement().notice, "") << "slot " << step.slot;
@@ -381,7 +381,7 @@ TEST_F(Arrange, AWindowClosingMidSwap) {
         swapIntoMainPlace(3, layout(LayoutKind::bottomStrip));
         checkPlacements();
         EXPECT_EQ(sim::traceText(), c.trace) << c.when;
-        EXPECT_EQ(arrangement().slots.windows, c.slots) << c.when;
+        EXPECT_EQ(arrangement().windowSlots.windows, c.slots) << c.when;
         EXPECT_EQ(arrangement().notice, c.notice) << c.when;
         for (std::size_t i = 0; i < c.slots.size(); ++i) {
             if (c.slots[i] != 0) {
@@ -403,7 +403,7 @@ TEST_F(Arrange, WhenWindowsKeepsTheForegroundTheSwapStillMovesAndSaysSo) {
     swapIntoMainPlace(2, layout(LayoutKind::bottomStrip));
     checkPlacements();
     EXPECT_EQ(platform::foregroundWindow(), 0x10u);
-    EXPECT_EQ(arrangement().slots.windows, (Ids{0x20, 0x10, 0x30, 0x40, 0x50}));
+    EXPECT_EQ(arrangement().windowSlots.windows, (Ids{0x20, 0x10, 0x30, 0x40, 0x50}));
     EXPECT_EQ(sim::windowRects({0x20, 0x10}), (Places{fivePlaces[0], fivePlaces[1]}));
     EXPECT_EQ(arrangement().notice, "Windows kept the window in front; the game in slot 2 is not the main.");
 }

@@ -1,0 +1,100 @@
+#include "ui/layout_controller.h"
+
+#include "broadcast/running_broadcast.h"
+#include "layout/arrange.h"
+#include "layout/arrangement.h"
+#include "layout/window_slots.h"
+
+#include <QTimerEvent>
+
+namespace {
+
+constexpr int swapPollMs = 15;
+constexpr int watchMs = 200;
+
+}  // namespace
+
+LayoutController::LayoutController(QObject* parent) : QObject(parent), store(QStringLiteral("HerdCaller"), QString()) {
+    current = loadLayoutChoices(store);
+    startOrStop();
+}
+
+LayoutController::~LayoutController() {
+    storeSwapKeys({});
+    if (current.enabled) stopArranging();
+}
+
+void LayoutController::setChoices(const LayoutChoices& choices) {
+    if (choices == current) return;
+    const LayoutChoices previous = current;
+    current = choices;
+    saveLayoutChoices(store, current);
+    store.sync();
+    if (previous.enabled && !current.enabled) {
+        stopArranging();
+    } else if (current.enabled) {
+        const LayoutOptions& before = previous.options;
+        const LayoutOptions& now = current.options;
+        const bool newPlaces = !previous.enabled || before.kind != now.kind || before.monitor != now.monitor ||
+                               before.savedPlaces != now.savedPlaces || before.removeFrames != now.removeFrames;
+        if (newPlaces) arrangeWindows(now, ArrangeReason::playerAsked);
+    }
+    startOrStop();
+    emit arrangementChanged();
+}
+
+void LayoutController::applyNow() {
+    if (!current.enabled) return;
+    arrangeWindows(current.options, ArrangeReason::playerAsked);
+    emit arrangementChanged();
+}
+
+void LayoutController::saveCurrentPositions() {
+    LayoutChoices choices = current;
+    choices.options.savedPlaces = currentPlaces();
+    choices.options.kind = LayoutKind::saved;
+    setChoices(choices);
+}
+
+void LayoutController::exchangeSlots(int first, int second) {
+    ::exchangeSlots(arrangement().windowSlots, first, second);
+    applyNow();
+}
+
+void LayoutController::closeGaps() {
+    ::closeGaps(arrangement().windowSlots);
+    applyNow();
+}
+
+void LayoutController::takeSwapRequest() {
+    RunningBroadcast* broadcast = runningBroadcast();
+    const int slot = broadcast ? ::takeSwapRequest(broadcast->swapKeys) : 0;
+    if (slot == 0 || !current.enabled) return;
+    swapIntoMainPlace(slot, current.options);
+    emit arrangementChanged();
+}
+
+void LayoutController::watchWindows() {
+    if (!current.enabled) return;
+    watchGameWindows(current.options);
+    emit arrangementChanged();
+}
+
+void LayoutController::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == swapTimer.timerId())
+        takeSwapRequest();
+    else if (event->timerId() == watchTimer.timerId())
+        watchWindows();
+}
+
+void LayoutController::startOrStop() {
+    if (current.enabled) {
+        storeSwapKeys(parseSwapKeys(current.swapKeyTexts));
+        if (!swapTimer.isActive()) swapTimer.start(swapPollMs, Qt::PreciseTimer, this);
+        if (!watchTimer.isActive()) watchTimer.start(watchMs, Qt::CoarseTimer, this);
+    } else {
+        storeSwapKeys({});
+        swapTimer.stop();
+        watchTimer.stop();
+    }
+}
