@@ -8,7 +8,9 @@
 // --link_samples=N sets the number of records (2000), one at a time, each
 // after the one before was posted and a pause of 200 us.
 //
-// Counters (microseconds): p50_us, p99_us, max_us of sent -> first post.
+// Counters (microseconds): p50_us, p99_us, max_us of sent -> first post;
+// checked_p50_us, checked_p99_us of sent -> the receiver's link thread having
+// checked and queued the record (seen by polling its counter, so a little late).
 #include "link/link_endpoint.h"
 #include "platform/window_messages.h"
 #include "support/bench_scene.h"
@@ -83,6 +85,8 @@ void BM_LinkLoopback(benchmark::State& state) {
     fast_desktop::setPostObserver(stampPost);
     std::vector<std::int64_t> latencies;
     latencies.reserve(static_cast<std::size_t>(state.max_iterations));
+    std::vector<std::int64_t> checkedLatencies;
+    checkedLatencies.reserve(static_cast<std::size_t>(state.max_iterations));
     bool down = true;
     for (auto _ : state) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -93,19 +97,28 @@ void BM_LinkLoopback(benchmark::State& state) {
         down = !down;
         const std::int64_t sent = nowNs();
         sendToPairedPcs(*leader, record);
-        if (!waitFor([&] { return firstPostNs.load() != 0 && postsSeen.load() > postsBefore; },
-                     std::chrono::seconds(5))) {
+        const std::uint64_t receivedBefore = linkStatus(*receiver).recordsReceived;
+        std::int64_t checked = 0;
+        if (!waitFor(
+                [&] {
+                    if (!checked && linkStatus(*receiver).recordsReceived > receivedBefore) checked = nowNs();
+                    return firstPostNs.load() != 0 && postsSeen.load() > postsBefore;
+                },
+                std::chrono::seconds(5))) {
             state.SkipWithError("the record was not posted within 5 s");
             break;
         }
         const std::int64_t latency = firstPostNs.load() - sent;
         latencies.push_back(latency);
+        checkedLatencies.push_back((checked ? checked : firstPostNs.load()) - sent);
         state.SetIterationTime(static_cast<double>(latency) * 1e-9);
     }
     fast_desktop::setPostObserver(nullptr);
     state.counters["p50_us"] = quantileUs(latencies, 0.5);
     state.counters["p99_us"] = quantileUs(latencies, 0.99);
     state.counters["max_us"] = quantileUs(latencies, 1.0);
+    state.counters["checked_p50_us"] = quantileUs(checkedLatencies, 0.5);
+    state.counters["checked_p99_us"] = quantileUs(checkedLatencies, 0.99);
     state.counters["malformed"] = static_cast<double>(linkStatus(*receiver).malformedDropped);
     stopLink(leader);
     stopLink(receiver);
