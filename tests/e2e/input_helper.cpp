@@ -12,6 +12,11 @@
 //                            this exact title, waiting for it at most so long
 //   close <hwnd>             post WM_CLOSE
 //   windows                  list the top-level windows (for diagnostics)
+//   rect <hwnd>              print "rect <left> <top> <right> <bottom> client
+//                            <width> <height> work <left> <top> <right> <bottom>
+//                            dpi <n>": the window's frame and client size, the
+//                            work area of its monitor and the system DPI, all
+//                            in the screen's own pixels
 //   resources <exe>          print the version strings and whether icon 100 exists
 //
 // A <vk> is a number (0x41) or a single letter or digit. Lines go to standard
@@ -136,6 +141,26 @@ BOOL CALLBACK printWindow(HWND window, LPARAM) {
     return TRUE;
 }
 
+void printRect(HWND window) {
+    if (!IsWindow(window)) fail("no such window");
+    // Otherwise Windows would scale what it reports to this program down to
+    // 96 DPI, and the window's real size could not be seen.
+    SetProcessDPIAware();
+    RECT frame{};
+    RECT client{};
+    if (!GetWindowRect(window, &frame) || !GetClientRect(window, &client)) fail("GetWindowRect/GetClientRect failed");
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) fail("GetMonitorInfoA failed");
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    const RECT& work = monitor.rcWork;
+    std::printf("rect %ld %ld %ld %ld client %ld %ld work %ld %ld %ld %ld dpi %d\n", frame.left, frame.top, frame.right,
+                frame.bottom, client.right - client.left, client.bottom - client.top, work.left, work.top, work.right,
+                work.bottom, dpi);
+}
+
 void printResources(const char* path) {
     DWORD ignored = 0;
     const DWORD size = GetFileVersionInfoSizeA(path, &ignored);
@@ -211,6 +236,19 @@ int main(int argc, char** argv) {
             std::printf("foreground 0x%llx\n",
                         static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(GetForegroundWindow())));
             EnumWindows(printWindow, 0);
+        } else if (command == "show") {
+            // ShowWindow from another process, as a player's window manager would.
+            need(i, 2);
+            const HWND window = parseWindow(argv[i + 1]);
+            ShowWindow(window, std::atoi(argv[i + 2]));
+            i += 2;
+        } else if (command == "state") {
+            need(i, 1);
+            const HWND window = parseWindow(argv[++i]);
+            std::printf("state %s\n", IsZoomed(window) ? "maximized" : IsIconic(window) ? "minimized" : "normal");
+        } else if (command == "rect") {
+            need(i, 1);
+            printRect(parseWindow(argv[++i]));
         } else if (command == "resources") {
             need(i, 1);
             printResources(argv[++i]);

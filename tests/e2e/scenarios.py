@@ -34,6 +34,8 @@ MOUSE_FIRST, MOUSE_LAST = 0x200, 0x20E
 
 VK_RETURN, VK_SHIFT, VK_SPACE = 0x0D, 0x10, 0x20
 VK_F8, VK_F12, VK_LSHIFT = 0x77, 0x7B, 0xA0
+VK_CONTROL = 0x11
+SW_MAXIMIZE, SW_RESTORE = 3, 9
 
 # lParam of a posted keystroke: the hook's flags shifted left by 24.
 INJECTED = 0x10 << 24  # SendInput's keys carry the injected flag
@@ -584,9 +586,126 @@ def g_close_and_settings(run, d):
     expect_settings(run, changed)
 
 
+def window_state(run, window):
+    return run.helper("state", window.hwnd).split()[1]
+
+
+def foreground_window(run):
+    return run.helper("windows").split()[1]
+
+
+def h_windowed_click_maximised_minion(run, d):
+    """Ctrl+click in a framed main with "Broadcast mouse when windowed" on and a
+    maximised minion: each minion gets the press and the release, the maximised
+    one stays maximised, and the player's window is in front at the end."""
+    if d.program and d.program.poll() is None:
+        d.close_program()
+    set_setting(run, "windowedClicks", "true")
+    run.helper("show", d.d3d.hwnd, SW_MAXIMIZE)
+    try:
+        run.wait_for(lambda: window_state(run, d.d3d) == "maximized", "the d3d minion to be maximised")
+        d.start_program()
+        d.mark()
+        run.helper("foreground", d.main.hwnd, "down", hex(VK_CONTROL), "click", *d.main.centre, "up", hex(VK_CONTROL))
+        run.wait_for(lambda: all(len(w.buttons()) >= 2 for w in (d.d3d, d.triui)), "the click on both minions")
+        d.settle()
+        for minion in (d.d3d, d.triui):
+            d.expect(minion, "mouse buttons", minion.buttons(), [WM_LBUTTONDOWN, WM_LBUTTONUP])
+        d.expect(d.d3d, "window state after the click", window_state(run, d.d3d), "maximized")
+        d.expect(d.main, "the foreground window after the click", foreground_window(run), d.main.hwnd)
+        d.expect_nothing(d.other)
+    finally:
+        run.helper("show", d.d3d.hwnd, SW_RESTORE)
+        if d.program and d.program.poll() is None:
+            d.close_program()
+        set_setting(run, "windowedClicks", "false")
+
+
+def set_setting(run, name, value):
+    status, output = run.wine("reg-add", "reg", "add", REGISTRY_KEY, "/v", name, "/t", "REG_SZ", "/d", value, "/f")
+    if status != 0:
+        raise ScenarioFailure(f"reg add {name} failed:\n{output}")
+
+
+# --- display scaling -------------------------------------------------------------
+
+DESKTOP_KEY = r"HKCU\Control Panel\Desktop"
+FORM_SIZE = (330, 832)  # the window's size at 100 %, in its own pixels
+
+
+def set_display_dpi(run, dpi):
+    """Windows' display scale (96 = 100 %); a program reads it when it starts."""
+    status, output = run.wine("reg-dpi", "reg", "add", DESKTOP_KEY, "/v", "LogPixels", "/t", "REG_DWORD",
+                              "/d", dpi, "/f")
+    if status != 0:
+        raise ScenarioFailure(f"reg add LogPixels {dpi} failed:\n{output}")
+
+
+def window_on_screen(run, dpi):
+    """Starts herdcaller.exe alone at this DPI and returns what the helper's rect says of its window."""
+    set_display_dpi(run, dpi)
+    program = run.start_wine(f"herdcaller-{dpi}dpi", run.args.herdcaller)
+    window = None
+    try:
+        window = run.helper("find", TITLE, 30).split()[1]
+        # The status label is filled in on the first 200 ms tick.
+        time.sleep(1)
+        fields = run.helper("rect", window).split()
+        if run.args.screenshots:
+            os.makedirs(run.args.screenshots, exist_ok=True)
+            path = os.path.join(run.args.screenshots, f"herdcaller-{dpi}dpi.png")
+            subprocess.run(["import", "-window", "root", "-strip", "-define", "png:exclude-chunks=date,time", path],
+                           stdin=subprocess.DEVNULL, check=True, timeout=min(30, run.remaining()))
+            run.say(f"   screenshot: {path}")
+        run.helper("close", window)
+        window = None
+        status = program.wait(timeout=min(30, run.remaining()))
+        if status != 0:
+            raise ScenarioFailure(f"herdcaller.exe at {dpi} DPI ended with exit code {status}")
+    finally:
+        if program.poll() is None:
+            if window:
+                run.helper("close", window)
+            try:
+                program.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                program.kill()
+                program.wait()
+    return {"frame": tuple(map(int, fields[1:5])), "client": tuple(map(int, fields[6:8])),
+            "work": tuple(map(int, fields[9:13])), "dpi": int(fields[14])}
+
+
+def display_scaling(run, d):
+    # 1280 x 1024 is 1024 x 819 at 125 % and 853 x 683 at 150 %: too small for
+    # the whole window both times. It must be scaled by exactly 1.25 and 1.5
+    # (not rounded to 1 or 2), lie within the screen's work area and scroll.
+    try:
+        for dpi in (120, 144):
+            seen = window_on_screen(run, dpi)
+            scale = dpi / 96
+            left, top, right, bottom = seen["frame"]
+            work_left, work_top, work_right, work_bottom = seen["work"]
+            width, height = seen["client"]
+            run.say(f"   {dpi} DPI: frame {seen['frame']}, client {width} x {height}, work area {seen['work']}")
+            if seen["dpi"] != dpi:
+                raise ScenarioFailure(f"the system DPI is {seen['dpi']}, not the {dpi} that LogPixels asked for")
+            if left < work_left or top < work_top or right > work_right or bottom > work_bottom:
+                raise ScenarioFailure(f"at {dpi} DPI the window {seen['frame']} leaves the work area {seen['work']}")
+            # As wide as the form, or as the form and a scroll bar, at this scale.
+            if not FORM_SIZE[0] * scale - 1 <= width <= (FORM_SIZE[0] + 50) * scale:
+                raise ScenarioFailure(f"at {dpi} DPI the window is {width} px wide, not {FORM_SIZE[0]} scaled by {scale}")
+            if height >= FORM_SIZE[1] * scale:
+                raise ScenarioFailure(f"at {dpi} DPI the window is {height} px high: taller than the screen allows")
+    finally:
+        set_display_dpi(run, 96)
+        reset_settings(run)
+
+
 SCENARIOS = [
     ("imports: herdcaller.exe needs only Windows system DLLs", check_imports, False),
     (f"resources: version {VERSION} ({numeric_version(VERSION)}) and icon 100", check_resources, False),
+    ("display scaling: at 125 and 150 % the window is scaled by 1.25 and 1.5 and fits the screen",
+     display_scaling, False),
     ("a. keys typed in the main reach each minion once (SendInput)", a_keys_sendinput, True),
     ("a. the same typed through XTest", a_keys_xtest, True),
     ("b. black-listed keys stay; the pause key stops and resumes", b_black_list_and_pause, True),
@@ -597,6 +716,8 @@ SCENARIOS = [
     ("e. a GxWindowClassD3d window in front is a main", e_d3d_in_front, True),
     ("f. a modifier released in another program reaches every game window", f_modifier_released_outside, True),
     ("g. WM_CLOSE exits with 0, stores the settings, and they come back", g_close_and_settings, True),
+    ("h. a windowed click keeps a maximised minion maximised and the main in front", h_windowed_click_maximised_minion,
+     True),
 ]
 
 
@@ -638,6 +759,7 @@ def main():
     parser.add_argument("--objdump", default="x86_64-w64-mingw32-objdump")
     parser.add_argument("--deadline", type=float, default=180, help="seconds for the whole run")
     parser.add_argument("--only", action="append", default=[], help="run scenarios whose title has this text")
+    parser.add_argument("--screenshots", help="folder for pictures of the screen with the window at each DPI")
     args = parser.parse_args()
     for variable in ("DISPLAY", "WINEPREFIX"):
         if not os.environ.get(variable):
