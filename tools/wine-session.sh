@@ -23,7 +23,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 _wine_session_say() { echo "wine-session: $*" >&2; }
 
 # Installs the packages a session needs when one is missing (needs root or sudo).
-wine_session_install_packages() { hc_require wine; }
+wine_session_install_packages() { hc_require wine wine-fonts; }
 
 # True when DISPLAY and WINEPREFIX point at a live X server and a booted prefix.
 wine_session_usable() {
@@ -81,6 +81,23 @@ wine_session_start() {
     # that no window manager will ever confirm.
     _wine_session_step "switching off managed windows" reg.log \
         timeout 30 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f || return 1
+    # The window tests measure text in the font of a Windows desktop: the
+    # dialog font "MS Shell Dlg 2", which Wine substitutes by Tahoma. Debian's
+    # Wine does not find the Tahoma of fonts-wine by itself (Qt would fall back
+    # to a maths font with very tall lines), so it is registered by its path.
+    local fonts="$WINE_SESSION_DIR/fonts.reg"
+    cat >"$fonts" <<'REG'
+REGEDIT4
+
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\Fonts]
+"Tahoma (TrueType)"="Z:\\usr\\share\\wine\\fonts\\tahoma.ttf"
+"Tahoma Bold (TrueType)"="Z:\\usr\\share\\wine\\fonts\\tahomabd.ttf"
+
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]
+"MS Shell Dlg 2"="Tahoma"
+"MS Shell Dlg"="Tahoma"
+REG
+    _wine_session_step "registering the fonts" reg.log timeout 30 wine regedit /S "$fonts" || return 1
     _wine_session_say "up: DISPLAY=$DISPLAY WINEPREFIX=$WINEPREFIX"
 }
 

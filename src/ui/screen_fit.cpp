@@ -22,7 +22,11 @@ void showWithinScreen(QWidget& window) {
     const QScreen* screen = window.screen();
     const QRect frame = window.frameGeometry();
     const int scrollBarWidth = window.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &window);
-    const QRect fitted = frameWithinArea(frame, screen->availableGeometry(), scrollBarWidth);
+    // At a fractional scale the frame's parts are rounded to screen pixels one
+    // by one and can overrun the area by one (measured at 125 %): keep a
+    // pixel spare on the far sides.
+    const QRect area = screen->availableGeometry().adjusted(0, 0, -1, -1);
+    const QRect fitted = frameWithinArea(frame, area, scrollBarWidth);
     if (fitted != frame) {
         window.resize(fitted.size() - (frame.size() - window.size()));
         // A window's position is that of its frame.

@@ -18,6 +18,11 @@
 //                            work area of its monitor and the system DPI, all
 //                            in the screen's own pixels
 //   resources <exe>          print the version strings and whether icon 100 exists
+//   rect <hwnd>              print "rect <hwnd> <left> <top> <right> <bottom>" (GetWindowRect)
+//   style <hwnd>             print "style <hwnd> 0x<GWL_STYLE>"
+//   which-foreground         print "foreground 0x..." (GetForegroundWindow)
+//   workarea                 print "workarea <left> <top> <right> <bottom>" of the primary monitor
+//   minimize <hwnd>          ShowWindow(SW_MINIMIZE), e.g. to take a picture of what lies below
 //
 // A <vk> is a number (0x41) or a single letter or digit. Lines go to standard
 // output ("sent <vk> <ms>" for each key-down, on the test windows' clock); a
@@ -189,6 +194,19 @@ void printResources(const char* path) {
     FreeLibrary(module);
 }
 
+// Read from this process, as any other program sees the window.
+void printRect(const char* text) {
+    RECT rect{};
+    if (!GetWindowRect(parseWindow(text), &rect)) fail(std::string("GetWindowRect failed for ") + text);
+    std::printf("rect %s %ld %ld %ld %ld\n", text, rect.left, rect.top, rect.right, rect.bottom);
+}
+
+void printStyle(const char* text) {
+    HWND window = parseWindow(text);
+    if (!IsWindow(window)) fail(std::string("no such window ") + text);
+    std::printf("style %s 0x%08lx\n", text, static_cast<unsigned long>(GetWindowLongPtrA(window, GWL_STYLE)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -249,6 +267,22 @@ int main(int argc, char** argv) {
         } else if (command == "rect") {
             need(i, 1);
             printRect(parseWindow(argv[++i]));
+        } else if (command == "rect") {
+            need(i, 1);
+            printRect(argv[++i]);
+        } else if (command == "style") {
+            need(i, 1);
+            printStyle(argv[++i]);
+        } else if (command == "which-foreground") {
+            std::printf("foreground 0x%llx\n",
+                        static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(GetForegroundWindow())));
+        } else if (command == "minimize") {
+            need(i, 1);
+            ShowWindow(parseWindow(argv[++i]), SW_MINIMIZE);
+        } else if (command == "workarea") {
+            RECT area{};
+            if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0)) fail("SystemParametersInfoA failed");
+            std::printf("workarea %ld %ld %ld %ld\n", area.left, area.top, area.right, area.bottom);
         } else if (command == "resources") {
             need(i, 1);
             printResources(argv[++i]);

@@ -163,14 +163,21 @@ private slots:
                                                               .arg(label->text())));
         } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
             // A "?" button is smaller than any push button's size hint by
-            // design; what counts is room for its text where the style draws it.
+            // design, and at 18 x 18 even its text's line box can be taller
+            // than the room inside the frame (Windows' style: 10 x 10). What
+            // must fit there is the ink of the glyph, placed as the style
+            // places the line: centred in that room.
             QStyleOptionButton option;
             option.initFrom(button);
             option.text = button->text();
             const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-            const QSize text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
-            QVERIFY2(text.width() <= room.width() && text.height() <= room.height(),
-                     qPrintable(QStringLiteral("text %1 in %2").arg(describe(text), describe(room))));
+            const QFontMetrics metrics = button->fontMetrics();
+            const QRect line = QStyle::alignedRect(button->layoutDirection(), Qt::AlignCenter,
+                                                   metrics.size(Qt::TextShowMnemonic, button->text()), room);
+            const QRect ink =
+                metrics.tightBoundingRect(button->text()).translated(line.left(), line.top() + metrics.ascent());
+            QVERIFY2(room.contains(ink),
+                     qPrintable(QStringLiteral("text at %1 in %2").arg(describe(ink), describe(room))));
         } else if (auto* lineEdit = qobject_cast<QLineEdit*>(widget)) {
             // The text as loaded (the first start's defaults); the line edit
             // draws it inside its contents, 2 px in from each side.
