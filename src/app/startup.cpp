@@ -1,23 +1,30 @@
 #include "app/startup.h"
 
+#include "broadcast/held_input.h"
 #include "broadcast/keyboard_hook.h"
 #include "broadcast/mouse_hook.h"
 #include "broadcast/running_broadcast.h"
 #include "delivery/delivery_worker.h"
+#include "delivery/wait_for_delivery.h"
 #include "platform/platform.h"
 #include "ui/display_scaling.h"
 #include "ui/screen_fit.h"
 #include "ui/ui.h"
 
 #include <QApplication>
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace {
 
 std::unique_ptr<MainWindow> mainWindowInstance;
+
+// How long the end of the program waits for the minions' releases to go out.
+constexpr std::chrono::milliseconds releaseDeliveryLimit{1000};
 
 platform::HookHandle installHookOrReport(platform::HookKind kind, platform::HookProc proc, const char* failure) {
     const platform::HookHandle handle = platform::installHook(kind, proc);
@@ -43,8 +50,10 @@ int runWithExceptionGuard(const std::function<void()>& body) {
 void startBroadcasting() {
     // The worker comes first, so a record queued by the very first hook call
     // finds a consumer. It is never joined: it waits on the queue until the
-    // process ends.
-    std::thread(DeliveryWorker).detach();
+    // process ends. One per process, however often broadcasting starts, so
+    // an idle worker means that everything queued was delivered.
+    static std::once_flag workerStarted;
+    std::call_once(workerStarted, [] { std::thread(DeliveryWorker).detach(); });
     // The hooks' shared state exists before either hook can be called.
     RunningBroadcast& broadcast = beginBroadcast();
     // Windows calls a low-level hook on the thread that installed it, from that
@@ -59,6 +68,9 @@ void runApplication(int& argc, char** argv) {
     // Qt reads the scaling settings only before the application object exists.
     setUpDisplayScaling();
     QApplication application(argc, argv);
+    // When the desktop session ends, Windows may end the process as soon as
+    // this signal has been handled, long before exec returns.
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, removeHooks);
     // Declared after the application, so destroyed before it, also when an
     // exception passes: no widget may outlive the application object.
     struct ReleaseWindow {
@@ -72,9 +84,12 @@ void runApplication(int& argc, char** argv) {
 }
 
 void removeHooks() {
-    if (RunningBroadcast* broadcast = runningBroadcast()) {
-        if (broadcast->keyboardHookHandle) platform::removeHook(broadcast->keyboardHookHandle);
-        if (broadcast->mouseHookHandle) platform::removeHook(broadcast->mouseHookHandle);
-    }
+    RunningBroadcast* broadcast = runningBroadcast();
+    if (!broadcast) return;
+    if (broadcast->keyboardHookHandle) platform::removeHook(broadcast->keyboardHookHandle);
+    if (broadcast->mouseHookHandle) platform::removeHook(broadcast->mouseHookHandle);
+    // Nothing may stay held on the minions once we are gone. The hooks are out
+    // first: while this thread waits, no input anywhere waits for them.
+    if (releaseHeldInput(*broadcast) > 0) waitUntilQueueDelivered(releaseDeliveryLimit);
     endBroadcast();
 }

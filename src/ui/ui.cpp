@@ -1,7 +1,10 @@
 #include "ui/ui.h"
 
+#include "broadcast/hook_watchdog.h"
 #include "broadcast/running_broadcast.h"
+#include "delivery/failed_posts.h"
 #include "delivery/game_windows.h"
+#include "delivery/out_of_reach.h"
 #include "ui/form.h"
 #include "ui/form_scroll.h"
 #include "ui/help_texts.h"
@@ -9,6 +12,7 @@
 #include "ui/layout_menu.h"
 #include "ui/pause_overlay.h"
 #include "ui/settings_store.h"
+#include "ui/status_notices.h"
 #include "ui/status_text.h"
 #include "ui/window_icon.h"
 
@@ -95,7 +99,12 @@ void MainWindow::saveSettings() { saveFormToSettings(settings, *ui); }
 
 void MainWindow::timerEvent(QTimerEvent*) {
     publishSettings();
-    ui->statusBar->setText(statusLabelText(enumerateGameWindows().size()));
+    watchHooks();
+    const GameWindowList gameWindows = enumerateGameWindows();
+    const RunningBroadcast* broadcast = runningBroadcast();
+    const StatusNotices notices{countOutOfReach(gameWindows), failedPostCount(),
+                                broadcast ? broadcast->hookWatch.reinstallCount : 0};
+    ui->statusBar->setText(statusLabelText(gameWindows.size()) + statusNoticeLines(notices));
     updatePauseOverlay(pauseOverlay, ui->showPauseCheckBox->isChecked(), isBroadcastPaused());
 }
 

@@ -1,5 +1,11 @@
 // The main window's behaviour: title and icon, the status label that counts
 // the game windows, the pause overlay, and the help boxes of the "?" buttons.
+#include "broadcast/keyboard_hook.h"
+#include "broadcast/mouse_hook.h"
+#include "broadcast/running_broadcast.h"
+#include "delivery/delivery.h"
+#include "delivery/failed_posts.h"
+#include "support/desktop_fixture.h"
 #include "ui/status_text.h"
 #include "ui/ui.h"
 #include "ui/window_icon.h"
@@ -12,6 +18,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTextDocument>
 #include <QSettings>
@@ -28,6 +35,15 @@ QString expectedStatus(int count) {
            QStringLiteral("<A href='") + site + QStringLiteral("gaming.html'>Gaming Guide</A>. <BR>") +
            QStringLiteral("<font color=black>WoW instances found: ") + QString::number(count) +
            QStringLiteral(".</font>");
+}
+
+// A line added under the status only while there is something to report.
+QString notice(const QString& text, const char* section = nullptr) {
+    const QString why = section ? QStringLiteral(" (<a href='") + QLatin1String(productSiteAddress) +
+                                      QStringLiteral("troubleshooting.html#") + QLatin1String(section) +
+                                      QStringLiteral("'>why</a>)")
+                                : QString();
+    return QStringLiteral("<BR><font color=red>") + text + why + QStringLiteral(".</font>");
 }
 
 const QStringList keyListRulesLines = {
@@ -171,6 +187,79 @@ private slots:
         QCOMPARE(status(), expectedStatus(count));
         QCOMPARE(widget<QLabel>("statusBar")->textFormat(), Qt::AutoText);
         QVERIFY(Qt::mightBeRichText(status()));
+    }
+
+    void statusNoticesOnlyWhileThereIsSomethingToReport() {
+        desk::addStandardDesktop();
+        tick(*window);
+        QCOMPARE(status(), expectedStatus(3));
+
+        sim::setWindowIntegrity(desk::minionA, platform::highIntegrity);
+        tick(*window);
+        const QString oneOutOfReach =
+            notice(QStringLiteral("1 game window cannot receive: start Herdcaller as administrator too"),
+                   "administrator");
+        QCOMPARE(status(), expectedStatus(3) + oneOutOfReach);
+
+        // A client whose process cannot be looked at may be elevated too.
+        sim::setWindowIntegrity(desk::minionB, std::nullopt);
+        tick(*window);
+        QCOMPARE(status(), expectedStatus(3) + notice(QStringLiteral("2 game windows cannot receive: start "
+                                                                     "Herdcaller as administrator too"),
+                                                      "administrator"));
+        sim::setWindowIntegrity(desk::minionB, platform::mediumIntegrity);
+
+        // The refused post itself is counted.
+        postToMinions(platform::WM_KEYDOWN, 0x41, 0);
+        tick(*window);
+        QCOMPARE(status(), expectedStatus(3) + oneOutOfReach + notice(QStringLiteral("Posts that failed: 1")));
+
+        // Running as administrator ourselves, every client is within reach.
+        sim::setOwnIntegrity(platform::highIntegrity);
+        tick(*window);
+        QCOMPARE(status(), expectedStatus(3) + notice(QStringLiteral("Posts that failed: 1")));
+    }
+
+    void theTickPutsBackLostHooksAndSaysSo() {
+        desk::addStandardDesktop();
+        RunningBroadcast& broadcast = *runningBroadcast();
+        broadcast.keyboardHookHandle = platform::installHook(platform::HookKind::keyboard, keyboardHookProc);
+        broadcast.mouseHookHandle = platform::installHook(platform::HookKind::mouse, mouseHookProc);
+        sim::dropHook(platform::HookKind::keyboard);
+        sim::advance(300);
+        sim::inputToUnseenWindow();
+        tick(*window);
+        QCOMPARE(status(), expectedStatus(3));
+        sim::advance(200);
+        tick(*window);
+        QCOMPARE(status(), expectedStatus(3) + notice(QStringLiteral("Input hooks lost and put back: 1"), "lost-hooks"));
+        QCOMPARE(QString::fromStdString(sim::traceText()),
+                 QStringLiteral("t=0 hook-install keyboard\n"
+                                "t=0 hook-install mouse\n"
+                                "t=500 hook-remove keyboard\n"
+                                "t=500 hook-install keyboard\n"
+                                "t=500 hook-remove mouse\n"
+                                "t=500 hook-install mouse\n"));
+    }
+
+    // The label keeps the form's geometry: with every notice up, its text
+    // must still fit, in the font the window has on Windows (Qt 5 uses the
+    // dialog font, "MS Shell Dlg 2" at 8 pt; its stand-in here runs wider).
+    void everyNoticeFitsInTheStatusLabel() {
+        const QFont previousFont = QApplication::font();
+        QApplication::setFont(QFont(QStringLiteral("MS Shell Dlg 2"), 8));
+        const auto restoreFont = qScopeGuard([&] { QApplication::setFont(previousFont); });
+        desk::addStandardDesktop();
+        sim::setWindowIntegrity(desk::minionA, platform::highIntegrity);
+        sim::setWindowIntegrity(desk::minionB, platform::highIntegrity);
+        for (int i = 0; i < 12345; ++i) countFailedPost();
+        runningBroadcast()->hookWatch.reinstallCount = 99;
+        tick(*window);
+        const auto* label = widget<QLabel>("statusBar");
+        QVERIFY2(status().count(QStringLiteral("<BR><font color=red>")) == 3, qPrintable(status()));
+        QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
+                 qPrintable(QStringLiteral("%1 px of text in %2 px").arg(label->heightForWidth(label->width()))
+                                .arg(label->height())));
     }
 
     void theTimerRewritesTheStatusEvery200ms() {
