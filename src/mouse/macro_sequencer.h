@@ -19,12 +19,21 @@ void MacroSequencer(bool interact, bool confirm, KeyTap tap = pushKeyTap);
 void pushSingleMacroPresses(bool interact, bool confirm);
 
 using MacroStarter = void (*)(bool interact, bool confirm);
-// Runs MacroSequencer on a new thread, detached at once.
-void launchDetachedMacroSequencer(bool interact, bool confirm);
-// Starts a sequence through launch; a click whose thread cannot be started
-// (std::system_error) still reaches the minions as single presses rather than
-// ending the program from inside the hook.
-void startMacroSequencerVia(MacroStarter launch, bool interact, bool confirm);
+
+// At most this many sequences run at once. Each holds a thread for most of a
+// second; a burst of quick clicks (or a program clicking for the player) must
+// not pile up threads without end.
+inline constexpr int maxRunningSequencers = 8;
+// Starts a sequence; false when it started none.
+using MacroLauncher = bool (*)(bool interact, bool confirm);
+// Runs MacroSequencer on a new thread, detached at once, queuing its presses
+// through tap; false, starting nothing, while maxRunningSequencers run.
+bool launchDetachedMacroSequencer(bool interact, bool confirm, KeyTap tap = pushKeyTap);
+// Starts a sequence through launch. A click whose sequence does not start (the
+// limit, or anything thrown while starting the thread) still reaches the
+// minions, as single presses, rather than ending the program from inside the
+// hook.
+void startMacroSequencerVia(MacroLauncher launch, bool interact, bool confirm);
 // What a repeated-assist click calls: startMacroSequencerVia with a detached thread.
 void startMacroSequencer(bool interact, bool confirm);
 // Detached sequences not yet finished. Nobody joins them, so this is the only

@@ -6,6 +6,8 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <new>
+#include <utility>
 #include <system_error>
 #include <thread>
 
@@ -143,9 +145,12 @@ TEST_F(MacroSequence, StartingRunsTheSequenceOnADetachedThread) {
     EXPECT_EQ(macroSequencersRunning(), 0);
 }
 
-void failToStartAThread(bool, bool) {
+bool failToStartAThread(bool, bool) {
     throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
 }
+bool runOutOfMemory(bool, bool) { throw std::bad_alloc(); }
+bool throwSomethingElse(bool, bool) { throw 42; }
+bool startNothing(bool, bool) { return false; }
 
 TEST_F(MacroSequence, WithoutAThreadTheClickSendsItsSinglePresses) {
     struct Case {
@@ -158,11 +163,67 @@ TEST_F(MacroSequence, WithoutAThreadTheClickSendsItsSinglePresses) {
         {false, true, keyTap(VK_F12, 500) + keyTap(VK_F10, 0)},
         {true, true, keyTap(VK_F12, 500) + keyTap(VK_F11, -1) + keyTap(VK_F10, 0)},
     };
-    for (const auto& c : cases) {
-        startMacroSequencerVia(failToStartAThread, c.interact, c.confirm);
-        EXPECT_EQ(takeQueued(), c.records) << "interact " << c.interact << " confirm " << c.confirm;
-        EXPECT_TRUE(sim::trace().empty()) << "nothing waited";
+    const std::pair<const char*, MacroLauncher> launchers[] = {
+        {"system error", failToStartAThread},
+        {"out of memory", runOutOfMemory},
+        {"not a standard exception", throwSomethingElse},
+        {"nothing started", startNothing},
+    };
+    for (const auto& [what, launch] : launchers)
+        for (const auto& c : cases) {
+            startMacroSequencerVia(launch, c.interact, c.confirm);
+            EXPECT_EQ(takeQueued(), c.records) << what << ", interact " << c.interact << " confirm " << c.confirm;
+            EXPECT_TRUE(sim::trace().empty()) << "nothing waited";
+        }
+}
+
+// Sequences whose presses wait behind a gate until the test opens it, so
+// they are all still running when the next click comes.
+struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+    int waiting = 0;
+} gate;
+
+void tapBehindTheGate(std::uint32_t key, std::int32_t delayMs) {
+    {
+        std::unique_lock lock(gate.mutex);
+        ++gate.waiting;
+        gate.changed.notify_all();
+        gate.changed.wait_for(lock, std::chrono::seconds(10), [] { return gate.open; });
+        --gate.waiting;
     }
+    pushKeyTap(key, delayMs);
+}
+bool launchBehindTheGate(bool interact, bool confirm) {
+    return launchDetachedMacroSequencer(interact, confirm, tapBehindTheGate);
+}
+
+TEST_F(MacroSequence, AtMostEightRunAndAClickBeyondSendsItsSinglePresses) {
+    {
+        std::lock_guard lock(gate.mutex);
+        gate.open = false;
+    }
+    for (int i = 0; i < maxRunningSequencers; ++i) startMacroSequencerVia(launchBehindTheGate, false, false);
+    {
+        std::unique_lock lock(gate.mutex);
+        gate.changed.wait_for(lock, std::chrono::seconds(10), [] { return gate.waiting == maxRunningSequencers; });
+    }
+    EXPECT_EQ(macroSequencersRunning(), 8);
+    startMacroSequencerVia(launchBehindTheGate, true, true);
+    EXPECT_EQ(takeQueued(), keyTap(VK_F12, 500) + keyTap(VK_F11, -1) + keyTap(VK_F10, 0));
+
+    {
+        std::lock_guard lock(gate.mutex);
+        gate.open = true;
+    }
+    gate.changed.notify_all();
+    EXPECT_EQ(takeFromDetachedSequences(8 * leftSequence.size()).size(), 8 * leftSequence.size());
+    EXPECT_EQ(macroSequencersRunning(), 0);
+    // The places are free again.
+    startMacroSequencerVia(launchBehindTheGate, false, false);
+    EXPECT_EQ(takeFromDetachedSequences(leftSequence.size()), leftSequence);
 }
 
 }  // namespace
