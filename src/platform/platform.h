@@ -146,7 +146,8 @@ std::uint32_t tickCount();
 // input, whichever window it went to and whether or not a hook saw it.
 std::uint32_t lastInputTick();
 void sleepMs(std::uint32_t milliseconds);
-// The C runtime's rand (never seeded): 0 to 32767.
+// The C runtime's pseudo-random series (never seeded): 0 to 32767. One series
+// for the whole process: every thread's draw moves it on.
 int runtimeRand();
 
 // Modal message box with no owner.

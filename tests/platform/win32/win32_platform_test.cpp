@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -247,14 +248,25 @@ TEST(Win32State, TickCountIsTheSystemsAndAdvancesWithSleep) {
     EXPECT_GE(platform::tickCount() - before, 40u);
 }
 
-TEST(Win32State, RandIsTheRuntimesGeneratorNeverSeeded) {
-    // The runtime keeps the generator per thread, so a fresh thread shows the
-    // unseeded sequence (seed 1) from its start.
-    std::vector<int> drawn;
-    std::thread([&drawn] {
-        for (int i = 0; i < 4; ++i) drawn.push_back(platform::runtimeRand());
+// The C runtime's own series, never seeded, as a fresh thread shows it (the
+// runtime keeps the generator per thread), is what runtimeRand draws from;
+// but runtimeRand keeps one series for the whole process, so draws on the test
+// thread and on fresh threads, one after the other, continue it rather than
+// each thread starting it again: each sequencer thread would wait alike.
+TEST(Win32State, RandIsTheRuntimesSeriesNeverSeededOneForTheProcess) {
+    std::vector<int> series;
+    std::thread([&series] {
+        for (int i = 0; i < 64; ++i) series.push_back(std::rand());
     }).join();
-    EXPECT_EQ(drawn, (std::vector<int>{41, 18467, 6334, 26500}));
+    ASSERT_EQ(std::vector<int>(series.begin(), series.begin() + 4), (std::vector<int>{41, 18467, 6334, 26500}));
+
+    std::vector<int> drawn{platform::runtimeRand()};
+    for (int i = 0; i < 3; ++i) std::thread([&drawn] { drawn.push_back(platform::runtimeRand()); }).join();
+    drawn.push_back(platform::runtimeRand());
+    const auto start = std::find(series.begin(), series.end(), drawn.front());
+    ASSERT_NE(start, series.end()) << "the first draw is not in the series";
+    ASSERT_GE(series.end() - start, static_cast<std::ptrdiff_t>(drawn.size()));
+    EXPECT_EQ(drawn, std::vector<int>(start, start + static_cast<std::ptrdiff_t>(drawn.size())));
 }
 
 TEST(Win32MessageBox, ShowsTextAndCaptionWithNoOwnerUntilClosed) {
