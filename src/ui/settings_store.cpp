@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSettings>
+#include <QStringList>
 
 const QString defaultExcludedKeys = QStringLiteral(
     "MOUSEWHEEL\n"
@@ -51,6 +52,17 @@ constexpr CheckBoxKey programKeys[] = {
     {"imitateAltTab", false, &Ui::UI::imitateAltTabCheckBox},
 };
 
+// A key text as stored. A multi-string registry value (a list of lines, as
+// a hand edit or another tool may leave it) comes back from QSettings as a
+// string list, which converts to an empty text: the field would show nothing
+// and the next close would write the emptiness back over the player's keys.
+// Its lines joined by line feeds are the same keys, one per line.
+QString readKeyText(QSettings& settings, const char* key, const QString& defaultText) {
+    const QVariant value = settings.value(QLatin1String(key), defaultText);
+    if (value.userType() == QMetaType::QStringList) return value.toStringList().join(QLatin1Char('\n'));
+    return value.toString();
+}
+
 template <std::size_t count>
 void loadCheckBoxes(QSettings& settings, Ui::UI& form, const CheckBoxKey (&keys)[count]) {
     for (const CheckBoxKey& entry : keys)
@@ -67,13 +79,13 @@ void saveCheckBoxes(QSettings& settings, const Ui::UI& form, const CheckBoxKey (
 
 void loadFormFromSettings(QSettings& settings, Ui::UI& form) {
     loadCheckBoxes(settings, form, featureKeys);
-    form.pauseKeyLineEdit->setText(settings.value(QStringLiteral("pauseKey"), defaultPauseKey).toString());
-    form.forwardKeyLineEdit->setText(settings.value(QStringLiteral("forwardKey"), defaultForwardKey).toString());
+    form.pauseKeyLineEdit->setText(readKeyText(settings, "pauseKey", defaultPauseKey));
+    form.forwardKeyLineEdit->setText(readKeyText(settings, "forwardKey", defaultForwardKey));
     const bool blackListMode = settings.value(QStringLiteral("blackListMode"), true).toBool();
     form.blackRadioButton->setChecked(blackListMode);
     form.whiteRadioButton->setChecked(!blackListMode);
-    form.excludedKeys->setPlainText(settings.value(QStringLiteral("excludedKeys"), defaultExcludedKeys).toString());
-    form.includedKeys->setPlainText(settings.value(QStringLiteral("includedKeys"), defaultIncludedKeys).toString());
+    form.excludedKeys->setPlainText(readKeyText(settings, "excludedKeys", defaultExcludedKeys));
+    form.includedKeys->setPlainText(readKeyText(settings, "includedKeys", defaultIncludedKeys));
     loadCheckBoxes(settings, form, programKeys);
 }
 

@@ -187,6 +187,27 @@ private slots:
 #endif
     }
 
+    // A key text stored as a list of lines (a multi-string registry value)
+    // is those lines joined by line feeds, and closing writes it back as that
+    // text rather than as the empty text a list converts to.
+    void aKeyTextStoredAsALineListIsReadAsItsLines() {
+        store.write(QStringLiteral("excludedKeys"), QStringList{"SPACE", "whatever ESCAPE", "W, A, D"});
+        store.write(QStringLiteral("includedKeys"), QStringList{"1", "2"});
+        store.write(QStringLiteral("pauseKey"), QStringList{"alt P"});
+        window = std::make_unique<MainWindow>();
+        const QString blackList = QStringLiteral("SPACE\nwhatever ESCAPE\nW, A, D");
+        QCOMPARE(widget<QPlainTextEdit>("excludedKeys")->toPlainText(), blackList);
+        QCOMPARE(widget<QPlainTextEdit>("includedKeys")->toPlainText(), QStringLiteral("1\n2"));
+        QCOMPARE(widget<QLineEdit>("pauseKeyLineEdit")->text(), QStringLiteral("alt P"));
+        QVERIFY(*copyKeyList() == parseKeyList(blackList).keys);
+
+        window->close();
+        QSettings settings(QStringLiteral("HerdCaller"), QString());
+        QCOMPARE(settings.value(QStringLiteral("excludedKeys")).toString(), blackList);
+        QCOMPARE(settings.value(QStringLiteral("includedKeys")).toString(), QStringLiteral("1\n2"));
+        QCOMPARE(settings.value(QStringLiteral("pauseKey")).toString(), QStringLiteral("alt P"));
+    }
+
     void aStoredValueWinsOverTheDefaultEvenWhenEmpty() {
         store.write(QStringLiteral("forwardKey"), QString(""));
         store.write(QStringLiteral("emitAssist"), false);
