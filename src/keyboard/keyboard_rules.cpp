@@ -73,6 +73,12 @@ void processKeyEvent(std::uint32_t message, const KeyboardEvent& event, const Se
         processKeyDown(message, event, settings, state);
         return;
     }
+    processKeyRelease(message, event, state);
+}
+
+void processKeyRelease(std::uint32_t message, const KeyboardEvent& event, KeyboardState& state) {
+    const std::uint32_t vk = event.vkCode;
+    if (!isVirtualKey(vk)) return;
     releaseFollowLatch(vk, state);
     // A key whose key-down the minions received is always released on them,
     // also while paused, during Alt+Tab or when it is the pause key, so no
@@ -82,8 +88,7 @@ void processKeyEvent(std::uint32_t message, const KeyboardEvent& event, const Se
     pushSendRequest(toMinions(message, vk, keyMessageLParam(event.flags), timing::paced));
 }
 
-void processKeyEventOutsideGame(std::uint32_t message, const KeyboardEvent& event, const SettingsSnapshot&,
-                                KeyboardState& state) {
+void processKeyEventOutsideGame(std::uint32_t message, const KeyboardEvent& event, KeyboardState& state) {
     const std::uint32_t vk = event.vkCode;
     if (isKeyDownMessage(message) || !isVirtualKey(vk)) return;
     releaseFollowLatch(vk, state);

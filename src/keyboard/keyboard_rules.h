@@ -23,10 +23,12 @@ struct KeyboardState {
 // for the event.
 void processKeyEvent(std::uint32_t message, const platform::KeyboardEvent& event, const SettingsSnapshot& settings,
                      KeyboardState& state);
-// The rules while any other window is in front; they read no settings, but
-// take the event's snapshot as the game's rules do.
-void processKeyEventOutsideGame(std::uint32_t message, const platform::KeyboardEvent& event,
-                                const SettingsSnapshot& settings, KeyboardState& state);
+// A key-up while a WoW window is in front: processKeyEvent's release step,
+// which reads no settings (the follow latch remembers its own key), so the
+// hook takes no snapshot for it.
+void processKeyRelease(std::uint32_t message, const platform::KeyboardEvent& event, KeyboardState& state);
+// The rules while any other window is in front; they read no settings either.
+void processKeyEventOutsideGame(std::uint32_t message, const platform::KeyboardEvent& event, KeyboardState& state);
 
 // A key message's lParam rebuilt from the hook flags: extended on bit 24,
 // injected on bit 28, alt down on bit 29, key up on bit 31.

@@ -40,7 +40,7 @@ protected:
         if (inGame)
             processKeyEvent(message, event, takeSettingsSnapshot(), state);
         else
-            processKeyEventOutsideGame(message, event, takeSettingsSnapshot(), state);
+            processKeyEventOutsideGame(message, event, state);
     }
     void down(std::uint32_t vk, bool inGame = true) { key(WM_KEYDOWN, vk, 0, inGame); }
     void up(std::uint32_t vk, bool inGame = true) { key(WM_KEYUP, vk, keyUpFlag, inGame); }
