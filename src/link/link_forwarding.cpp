@@ -5,21 +5,32 @@
 #include "settings/broadcast_settings.h"
 
 #include <atomic>
+#include <mutex>
 
 using namespace platform;
 
 namespace {
-std::atomic<LinkEndpoint*> forwardingEndpoint{nullptr};
+// Held by the worker while a record goes out, and by whoever changes the
+// endpoint: once forwardQueuedRecordsTo(nullptr) returns, no send is under way,
+// so the caller may stop and free the endpoint. Never destroyed, as the worker
+// may still pass through here while the process ends.
+std::mutex& forwardingMutex = *new std::mutex;
+LinkEndpoint* forwardingEndpoint = nullptr;  // guarded by forwardingMutex
+// A look without the lock, so a PC that is not linked pays nothing.
+std::atomic<bool> forwarding{false};
 }  // namespace
 
 void forwardQueuedRecordsTo(LinkEndpoint* endpoint) {
-    forwardingEndpoint = endpoint;
+    {
+        std::lock_guard lock(forwardingMutex);
+        forwardingEndpoint = endpoint;
+        forwarding = endpoint != nullptr;
+    }
     setTakenRecordObserver(endpoint ? forwardTakenRecord : nullptr);
 }
 
 void forwardTakenRecord(const SendRequest& request) {
-    LinkEndpoint* endpoint = forwardingEndpoint;
-    if (!endpoint) return;
+    if (!forwarding) return;
     // Only what goes to the minions: a record for every window, the main one
     // included, is this PC's own business.
     if (!request.skipForeground) return;
@@ -38,5 +49,8 @@ void forwardTakenRecord(const SendRequest& request) {
                               (static_cast<std::uint32_t>(static_cast<std::uint16_t>(point.y)) << 16);
         }
     }
-    if (const auto record = linkRecordFromRequest(outgoing, mainRect)) sendToPairedPcs(*endpoint, *record);
+    const auto record = linkRecordFromRequest(outgoing, mainRect);
+    if (!record) return;
+    std::lock_guard lock(forwardingMutex);
+    if (forwardingEndpoint) sendToPairedPcs(*forwardingEndpoint, *record);
 }

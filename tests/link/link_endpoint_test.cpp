@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <zmq.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -152,6 +153,28 @@ TEST_F(LinkEndpoints, TheWorkerHandsEachTakenRecordToTheLink) {
     const std::vector<std::string> posts = sim::posts();
     const std::vector<std::string> remote(posts.end() - 3, posts.end());
     EXPECT_EQ(remote, postsToEveryGameWindow("WM_KEYDOWN w=0x43 l=0x0"));
+}
+
+// The worker may be sending when the program stops the link: stopping waits
+// for that send and frees the endpoint only afterwards (under the sanitizer
+// builds a send into a freed endpoint is reported).
+TEST_F(LinkEndpoints, StoppingTheLinkWaitsForASendUnderWay) {
+    forwardQueuedRecordsTo(leader);
+    std::atomic<bool> stopped{false};
+    std::atomic<int> sent{0};
+    std::thread worker([&] {
+        while (!stopped) {
+            forwardTakenRecord(toMinions(WM_KEYDOWN, 0x45, 0, timing::atOnce));
+            ++sent;
+        }
+    });
+    ASSERT_TRUE(waitUntil([&] { return sent.load() > 100; }));
+    forwardQueuedRecordsTo(nullptr);
+    stopLink(leader);
+    leader = nullptr;
+    stopped = true;
+    worker.join();
+    EXPECT_GT(sent.load(), 100);
 }
 
 // A windowed click's point: half way across and a quarter down the main
