@@ -18,7 +18,6 @@
 //                            work area of its monitor and the system DPI, all
 //                            in the screen's own pixels
 //   resources <exe>          print the version strings and whether icon 100 exists
-//   rect <hwnd>              print "rect <hwnd> <left> <top> <right> <bottom>" (GetWindowRect)
 //   style <hwnd>             print "style <hwnd> 0x<GWL_STYLE>"
 //   which-foreground         print "foreground 0x..." (GetForegroundWindow)
 //   workarea                 print "workarea <left> <top> <right> <bottom>" of the primary monitor
@@ -194,13 +193,6 @@ void printResources(const char* path) {
     FreeLibrary(module);
 }
 
-// Read from this process, as any other program sees the window.
-void printRect(const char* text) {
-    RECT rect{};
-    if (!GetWindowRect(parseWindow(text), &rect)) fail(std::string("GetWindowRect failed for ") + text);
-    std::printf("rect %s %ld %ld %ld %ld\n", text, rect.left, rect.top, rect.right, rect.bottom);
-}
-
 void printStyle(const char* text) {
     HWND window = parseWindow(text);
     if (!IsWindow(window)) fail(std::string("no such window ") + text);
@@ -267,9 +259,6 @@ int main(int argc, char** argv) {
         } else if (command == "rect") {
             need(i, 1);
             printRect(parseWindow(argv[++i]));
-        } else if (command == "rect") {
-            need(i, 1);
-            printRect(argv[++i]);
         } else if (command == "style") {
             need(i, 1);
             printStyle(argv[++i]);
