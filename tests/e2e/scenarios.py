@@ -621,6 +621,29 @@ def h_windowed_click_maximised_minion(run, d):
         set_setting(run, "windowedClicks", "false")
 
 
+def i_key_held_while_closing(run, d):
+    """The player holds R in the main window when Herdcaller is closed: each
+    minion gets the key-up before the program ends, so none runs on."""
+    if not d.program or d.program.poll() is not None:
+        d.start_program()
+    d.mark()
+    r = ord("R")
+    run.helper("foreground", d.main.hwnd, "down", "R")
+    d.wait_posted([d.d3d, d.triui], 1, "R held down in the main")
+    status = d.close_program()
+    if status != 0:
+        raise ScenarioFailure(f"herdcaller.exe ended with exit code {status} after WM_CLOSE")
+    d.wait_posted([d.d3d, d.triui], 2, "R let go of on the minions")
+    # The player lets go only after Herdcaller has gone.
+    run.helper("up", "R")
+    d.settle()
+    for minion in (d.d3d, d.triui):
+        d.expect(minion, "posted keystrokes", minion.posted_keys(), [(WM_KEYDOWN, r, INJECTED), (WM_KEYUP, r, KEY_UP)])
+    d.expect(d.main, "posted keystrokes", d.main.posted_keys(), [])
+    d.expect(d.main, "typed keystrokes", d.main.typed_keys(), typed([r]))
+    d.expect_nothing(d.other)
+
+
 def set_setting(run, name, value):
     status, output = run.wine("reg-add", "reg", "add", REGISTRY_KEY, "/v", name, "/t", "REG_SZ", "/d", value, "/f")
     if status != 0:
@@ -717,6 +740,8 @@ SCENARIOS = [
     ("f. a modifier released in another program reaches every game window", f_modifier_released_outside, True),
     ("g. WM_CLOSE exits with 0, stores the settings, and they come back", g_close_and_settings, True),
     ("h. a windowed click keeps a maximised minion maximised and the main in front", h_windowed_click_maximised_minion,
+     True),
+    ("i. a key held in the main while WM_CLOSE ends the program is let go of on each minion", i_key_held_while_closing,
      True),
 ]
 
