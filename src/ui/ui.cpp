@@ -15,6 +15,7 @@
 #include "ui/status_notices.h"
 #include "ui/status_text.h"
 #include "ui/window_icon.h"
+#include "pcs_window/several_pcs_menu.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,6 +57,9 @@ MainWindow::MainWindow()
     // Off, and no swap key, until the player turns layouts on in their window.
     // A child of the window: it goes (and puts frames back) when the window does.
     addWindowLayoutAction(*this, *new LayoutController(this));
+    // Pairing with other PCs, from the same context menu; the link itself is
+    // started by main from what was paired.
+    addSeveralPcsAction(*this);
 }
 
 MainWindow::~MainWindow() = default;
