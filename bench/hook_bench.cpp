@@ -94,6 +94,16 @@ void pressBeforeQuickRelease(std::uint64_t i) {
     fast_desktop::advanceTick(100);
 }
 
+// The release before a timed key-down, so that each is a fresh press: a
+// key-down of a key still held on the minions is an auto-repeat, which the
+// queue takes only when no key-down of that key is on its way.
+void releaseDigitOne(std::uint64_t) { fireKey(keyboardHookProc, WM_KEYUP, digitOne); }
+
+// Nothing to do before a timed move but what every set-up step gets: the
+// queue emptied. The worker keeps up with a mouse, so a move finds no move
+// waiting to merge into.
+void emptyQueueFirst(std::uint64_t) {}
+
 void keyDownOursDelivered(std::uint64_t i) {
     keyDownOurs(i);
     deliverQueuedRequests();
@@ -104,6 +114,7 @@ void mouseMoveOursDelivered(std::uint64_t i) {
 }
 
 void letterQKeyDownOurs(std::uint64_t) { fireKey(keyboardHookProc, WM_KEYDOWN, letterQ); }
+void releaseLetterQ(std::uint64_t) { fireKey(keyboardHookProc, WM_KEYUP, letterQ); }
 
 // Entries over the letters, digits and F1 to F12, each with one of the seven
 // non-empty sets of alt, shift and control: "1" without a modifier passes, but
@@ -137,19 +148,19 @@ void storeShiftQListAndHoldShift() {
 }
 
 const HookCase hookCases[] = {
-    {"KeyDown_InGame", true, nothing, keyDownOurs, keyDownBaseline},
+    {"KeyDown_InGame", true, releaseDigitOne, keyDownOurs, keyDownBaseline},
     {"KeyUp_InGame", true, keyDownOurs, keyUpOurs, keyUpBaseline},
     {"BlockedKeyDown_InGame", true, nothing, blockedKeyDownOurs, keyDownBaseline},
     {"FollowKeyDown_InGame", true, forwardKeyUpOurs, forwardKeyDownOurs, keyDownBaseline},
-    {"MouseMove_InGame", true, nothing, mouseMoveOurs, mouseMoveBaseline},
+    {"MouseMove_InGame", true, emptyQueueFirst, mouseMoveOurs, mouseMoveBaseline},
     {"LeftClickRelease_InGame", true, pressBeforeQuickRelease, leftReleaseOurs, leftReleaseBaseline},
     {"KeyDown_OutsideGame", false, nothing, keyDownOurs, keyDownBaseline},
     {"MouseMove_OutsideGame", false, nothing, mouseMoveOurs, mouseMoveBaseline},
-    {"KeyDown_Delivered", true, nothing, keyDownOursDelivered, keyDownBaseline, true},
+    {"KeyDown_Delivered", true, releaseDigitOne, keyDownOursDelivered, keyDownBaseline, true},
     {"MouseMove_Delivered", true, nothing, mouseMoveOursDelivered, mouseMoveBaseline, true},
-    {"KeyDown_List1000", true, nothing, keyDownOurs, keyDownBaseline, false, storeMixedList1000},
-    {"KeyDown_List10000", true, nothing, keyDownOurs, keyDownBaseline, false, storeMixedList10000},
-    {"QKeyDown_List10000ShiftQ", true, nothing, letterQKeyDownOurs, keyDownBaseline, false, storeShiftQList},
+    {"KeyDown_List1000", true, releaseDigitOne, keyDownOurs, keyDownBaseline, false, storeMixedList1000},
+    {"KeyDown_List10000", true, releaseDigitOne, keyDownOurs, keyDownBaseline, false, storeMixedList10000},
+    {"QKeyDown_List10000ShiftQ", true, releaseLetterQ, letterQKeyDownOurs, keyDownBaseline, false, storeShiftQList},
     {"ShiftQKeyDown_List10000ShiftQ", true, nothing, letterQKeyDownOurs, keyDownBaseline, false,
      storeShiftQListAndHoldShift},
 };

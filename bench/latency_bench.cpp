@@ -13,7 +13,9 @@
 //   first_p50_us, first_p99_us   queued -> first minion's post
 //   last_p50_us, last_p99_us     queued -> last (third) minion's post
 //   max_us                       the slowest record, queued -> last post
-//   max_backlog                  most records queued but not yet delivered
+// and for the mouse, whose moves merge while they wait:
+//   max_waiting                  most records waiting in the queue at once
+//   records                      records delivered for the 4,000 moves
 // "Time" is the mean of queued -> last post.
 #include "delivery/delivery_worker.h"
 #include "delivery/send_queue.h"
@@ -151,6 +153,41 @@ void waitUntil(BenchClock::time_point due) {
     }
 }
 
+// The moves' posts, stamped on the worker thread. Moves that wait back to
+// back in the queue merge into the latest, so not every move gets a record of
+// its own: each move's x is its number, and a move counts as delivered when
+// the minions get its position or a later one.
+struct MovePostLog {
+    std::vector<std::int64_t> firstPost;  // 0: this move's own position was never posted
+    std::vector<std::int64_t> lastPost;
+    std::vector<int> postsOfMove;
+    std::atomic<std::int64_t> lastMoveDelivered{-1};
+    std::atomic<std::uint64_t> records{0};
+
+    void prepare(std::size_t moves) {
+        firstPost.assign(moves, 0);
+        lastPost.assign(moves, 0);
+        postsOfMove.assign(moves, 0);
+        lastMoveDelivered.store(-1);
+        records.store(0);
+    }
+};
+
+MovePostLog movePostLog;
+
+void stampMovePost(WindowId, std::uint32_t, std::uint64_t, std::uint64_t lParam) {
+    const std::int64_t now = nowNs();
+    const std::size_t move = lParam & 0xFFFF;
+    if (move >= movePostLog.firstPost.size()) return;
+    const int post = movePostLog.postsOfMove[move]++;
+    if (post == 0) movePostLog.firstPost[move] = now;
+    if (post == static_cast<int>(minionCount) - 1) {
+        movePostLog.lastPost[move] = now;
+        movePostLog.records.fetch_add(1, std::memory_order_relaxed);
+        movePostLog.lastMoveDelivered.store(static_cast<std::int64_t>(move), std::memory_order_release);
+    }
+}
+
 // An 8 kHz mouse: a move through the real hook every 125 us for half a
 // second, with the worker delivering meanwhile on the other core.
 void BM_Mouse8kHz(benchmark::State& state) {
@@ -163,28 +200,39 @@ void BM_Mouse8kHz(benchmark::State& state) {
     std::vector<std::int64_t> queued(moves);
 
     for (auto _ : state) {
-        postLog.prepare(moves);
-        fast_desktop::setPostObserver(stampPost);
-        std::uint64_t maxBacklog = 0;
+        movePostLog.prepare(moves);
+        fast_desktop::setPostObserver(stampMovePost);
+        std::size_t mostWaiting = 0;
         const auto start = BenchClock::now();
         for (std::size_t i = 0; i < moves; ++i) {
             waitUntil(start + i * period);
-            MouseEvent event{{static_cast<std::int32_t>(100 + i % 500), 300}};
+            MouseEvent event{{static_cast<std::int32_t>(i), 300}};
             queued[i] = nowNs();
             mouseHookProc(0, WM_MOUSEMOVE, reinterpret_cast<std::intptr_t>(&event));
-            const std::uint64_t delivered = postLog.recordsDelivered.load(std::memory_order_acquire);
-            maxBacklog = std::max<std::uint64_t>(maxBacklog, i + 1 - delivered);
+            mostWaiting = std::max(mostWaiting, queuedSendRequests());
         }
-        if (!waitForDelivered(moves, std::chrono::seconds(10))) {
-            state.SkipWithError("the worker did not deliver every move within 10 s");
+        const auto deadline = BenchClock::now() + std::chrono::seconds(10);
+        while (movePostLog.lastMoveDelivered.load(std::memory_order_acquire) != static_cast<std::int64_t>(moves) - 1)
+            if (BenchClock::now() > deadline) break;
+        if (movePostLog.lastMoveDelivered.load(std::memory_order_acquire) != static_cast<std::int64_t>(moves) - 1) {
+            state.SkipWithError("the last move did not reach the minions within 10 s");
             break;
         }
+        // A merged move is delivered with the next move whose position was posted.
+        for (std::size_t i = moves - 1; i-- > 0;)
+            if (movePostLog.lastPost[i] == 0) {
+                movePostLog.firstPost[i] = movePostLog.firstPost[i + 1];
+                movePostLog.lastPost[i] = movePostLog.lastPost[i + 1];
+            }
         std::int64_t total = 0;
-        for (std::size_t i = 0; i < moves; ++i) total += postLog.lastPost[i] - queued[i];
+        for (std::size_t i = 0; i < moves; ++i) total += movePostLog.lastPost[i] - queued[i];
         state.SetIterationTime(static_cast<double>(total) / moves * 1e-9);
-        state.counters["max_backlog"] = static_cast<double>(maxBacklog);
+        state.counters["max_waiting"] = static_cast<double>(mostWaiting);
+        state.counters["records"] = static_cast<double>(movePostLog.records.load());
         fast_desktop::setPostObserver(nullptr);
     }
+    postLog.firstPost = movePostLog.firstPost;
+    postLog.lastPost = movePostLog.lastPost;
     reportLatencies(state, "mouse_8khz_" + std::to_string(state.range(0)) + "_windows", queued, moves);
 }
 bool takeFlag(const char* argument, const char* flag, const char*& value) {
