@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,6 +34,8 @@ LayoutDialog::LayoutDialog(LayoutController& layoutController, QWidget* parent)
     : QDialog(parent), controller(layoutController) {
     setObjectName(QStringLiteral("layoutDialog"));
     setWindowTitle(tr("Window layout"));
+    // Wide enough for a slot's line: class, handle, size, place and state.
+    setMinimumWidth(560);
     buildControls();
     showChoices();
     showArrangement();
@@ -82,12 +85,17 @@ void LayoutDialog::buildControls() {
     layout->addWidget(windowsBox);
 
     auto* keysBox = named(new QGroupBox(tr("Swap keys: bring a slot's window into the main place")), "swapKeysGroupBox");
-    auto* keysForm = new QFormLayout(keysBox);
+    // Two columns of five: slots 1 to 5, then 6 to 10.
+    auto* keysGrid = new QGridLayout(keysBox);
+    constexpr int rows = (swapKeySlots + 1) / 2;
     for (int slot = 1; slot <= swapKeySlots; ++slot) {
         auto* edit = new QLineEdit;
         edit->setObjectName(QStringLiteral("swapKey%1LineEdit").arg(slot));
         swapKeyLineEdits[static_cast<std::size_t>(slot - 1)] = edit;
-        keysForm->addRow(tr("Slot %1:").arg(slot), edit);
+        const int row = (slot - 1) % rows;
+        const int column = (slot - 1) / rows * 2;
+        keysGrid->addWidget(new QLabel(tr("Slot %1:").arg(slot)), row, column);
+        keysGrid->addWidget(edit, row, column + 1);
         connect(edit, &QLineEdit::textChanged, this, &LayoutDialog::swapKeyEdited);
     }
     layout->addWidget(keysBox);

@@ -22,6 +22,7 @@
 //   which-foreground         print "foreground 0x..." (GetForegroundWindow)
 //   workarea                 print "workarea <left> <top> <right> <bottom>" of the primary monitor
 //   minimize <hwnd>          ShowWindow(SW_MINIMIZE), e.g. to take a picture of what lies below
+//   restore <hwnd>           ShowWindow(SW_RESTORE)
 //
 // A <vk> is a number (0x41) or a single letter or digit. Lines go to standard
 // output ("sent <vk> <ms>" for each key-down, on the test windows' clock); a
@@ -265,9 +266,9 @@ int main(int argc, char** argv) {
         } else if (command == "which-foreground") {
             std::printf("foreground 0x%llx\n",
                         static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(GetForegroundWindow())));
-        } else if (command == "minimize") {
+        } else if (command == "minimize" || command == "restore") {
             need(i, 1);
-            ShowWindow(parseWindow(argv[++i]), SW_MINIMIZE);
+            ShowWindow(parseWindow(argv[++i]), command == "minimize" ? SW_MINIMIZE : SW_RESTORE);
         } else if (command == "workarea") {
             RECT area{};
             if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0)) fail("SystemParametersInfoA failed");

@@ -2,8 +2,10 @@
 // the command line that writes every keyboard and mouse message it receives to
 // a log file, one line per message, flushed at once so a script can follow it.
 //
-//   e2e_test_game.exe <window class> <log file> [x y width height]
+//   e2e_test_game.exe <window class> <log file> [x y width height [RRGGBB]]
 //
+// The colour, given in hex, fills the window instead of white (pictures of
+// window layouts tell the windows apart by it).
 // The log starts with "READY hwnd=0x..." once the window is up (the same line
 // goes to standard output). Each message line is
 //   <milliseconds> <name> msg=0x<4 hex> wp=0x<16 hex> lp=0x<16 hex>
@@ -105,6 +107,7 @@ void paintRecentLines(HWND window) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
     SelectObject(dc, GetStockObject(ANSI_FIXED_FONT));
+    SetBkMode(dc, TRANSPARENT);  // the lines on the window's own colour
     int y = 4;
     for (const std::string& line : recentLines) {
         TextOutA(dc, 4, y, line.c_str(), static_cast<int>(line.size()));
@@ -140,8 +143,8 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 7) {
-        std::fprintf(stderr, "usage: %s <window class> <log file> [x y width height]\n", argv[0]);
+    if (argc != 3 && argc != 7 && argc != 8) {
+        std::fprintf(stderr, "usage: %s <window class> <log file> [x y width height [RRGGBB]]\n", argv[0]);
         return 2;
     }
     const char* className = argv[1];
@@ -152,7 +155,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     int x = CW_USEDEFAULT, y = CW_USEDEFAULT, width = 400, height = 300;
-    if (argc == 7) {
+    if (argc >= 7) {
         x = std::atoi(argv[3]);
         y = std::atoi(argv[4]);
         width = std::atoi(argv[5]);
@@ -165,6 +168,10 @@ int main(int argc, char** argv) {
     windowClass.lpszClassName = className;
     windowClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    if (argc == 8) {
+        const unsigned long rgb = std::strtoul(argv[7], nullptr, 16);
+        windowClass.hbrBackground = CreateSolidBrush(RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF));
+    }
     if (!RegisterClassA(&windowClass)) {
         std::fprintf(stderr, "RegisterClassA failed: %lu\n", GetLastError());
         return 1;
