@@ -49,6 +49,10 @@ PLACES = {
 }
 
 
+# The pictures' file names (docs/layouts.md shows them).
+PICTURE_NAMES = {"bottomStrip": "bottom-strip", "rightStrip": "right-strip", "grid": "grid", "saved": "saved"}
+
+
 def hwnd_value(window):
     return int(window.hwnd, 16)
 
@@ -163,7 +167,8 @@ class LayoutDesktop:
         self.run.helper("sleep", 500)
         left, top, right, bottom = (int(v) for v in self.run.helper("rect", dialog).split()[1:5])
         path = os.path.join(folder, "layout-window.png")
-        subprocess.run(["import", "-window", "root", "-crop", f"{right - left}x{bottom - top}+{left}+{top}", path],
+        subprocess.run(["import", "-window", "root", "-crop", f"{right - left}x{bottom - top}+{left}+{top}", "+repage",
+                        path],
                        check=True, timeout=30, stdin=subprocess.DEVNULL)
         self.run.say(f"   picture: {path}")
 
@@ -209,7 +214,7 @@ def apply_layout(run, d, layout, **extra):
     d.write_choices(**choices)
     d.start_program()
     d.wait_for_places(d.by_handle(), PLACES[layout], f"the {layout} layout")
-    d.screenshot(layout)
+    d.screenshot(PICTURE_NAMES[layout])
     d.close_program()
 
 
@@ -244,7 +249,7 @@ def swap_and_frames(run, d):
     for window in d.windows:
         if d.style(window) & (WS_CAPTION | WS_THICKFRAME):
             raise ScenarioFailure(f"{window.name} still has its frame: style 0x{d.style(window):08x}")
-    d.screenshot("bottomStrip-borderless")
+    d.screenshot("bottom-strip-borderless")
 
     # control F3 typed into the main (slot 1).
     main, incoming = slots[0], slots[2]
