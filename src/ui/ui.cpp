@@ -7,6 +7,7 @@
 #include "delivery/out_of_reach.h"
 #include "ui/form.h"
 #include "ui/form_scroll.h"
+#include "ui/guide_pages.h"
 #include "ui/help_texts.h"
 #include "ui/layout_controller.h"
 #include "ui/layout_menu.h"
@@ -60,6 +61,9 @@ MainWindow::MainWindow()
     // Pairing with other PCs, from the same context menu; the link itself is
     // started by main from what was paired.
     addSeveralPcsAction(*this);
+    // The guide links open the copies shipped inside the program.
+    ui->statusBar->setOpenExternalLinks(false);
+    connect(ui->statusBar, &QLabel::linkActivated, this, [](const QString& link) { openGuidePage(link); });
 }
 
 MainWindow::~MainWindow() = default;
