@@ -29,6 +29,7 @@
 #include "support/bench_scene.h"
 #include "support/event_timing.h"
 #include "support/fast_desktop.h"
+#include "layout/swap_keys.h"
 #include "settings/broadcast_settings.h"
 
 #include <benchmark/benchmark.h>
@@ -147,6 +148,27 @@ void storeShiftQListAndHoldShift() {
     fast_desktop::setKeyDown(VK_LSHIFT, true);
 }
 
+// Window layouts on: control F1 to control F10 are swap keys. "1" is none
+// of them, so it pays for the look at the table and then goes the usual way.
+void storeTenSwapKeys() {
+    SwapKeyTable table;
+    for (int slot = 0; slot < swapKeySlots; ++slot)
+        table[static_cast<std::size_t>(slot)] = {KeySpec{0x70 + slot, {modifierControl}}};
+    storeSwapKeys(table);
+}
+// A swap key itself: recorded for the window, and no rule runs.
+constexpr std::uint32_t functionKeyF3 = 0x72;
+void storeTenSwapKeysAndHoldControl() {
+    storeTenSwapKeys();
+    fast_desktop::setKeyDown(VK_CONTROL, true);
+    fast_desktop::setKeyDown(VK_LCONTROL, true);
+}
+void swapKeyDownOurs(std::uint64_t) { fireKey(keyboardHookProc, WM_KEYDOWN, functionKeyF3); }
+void releaseSwapKey(std::uint64_t) {
+    fireKey(keyboardHookProc, WM_KEYUP, functionKeyF3);
+    takeSwapRequest(runningBroadcast()->swapKeys);
+}
+
 const HookCase hookCases[] = {
     {"KeyDown_InGame", true, releaseDigitOne, keyDownOurs, keyDownBaseline},
     {"KeyUp_InGame", true, keyDownOurs, keyUpOurs, keyUpBaseline},
@@ -163,6 +185,9 @@ const HookCase hookCases[] = {
     {"QKeyDown_List10000ShiftQ", true, releaseLetterQ, letterQKeyDownOurs, keyDownBaseline, false, storeShiftQList},
     {"ShiftQKeyDown_List10000ShiftQ", true, nothing, letterQKeyDownOurs, keyDownBaseline, false,
      storeShiftQListAndHoldShift},
+    {"KeyDown_TenSwapKeys", true, releaseDigitOne, keyDownOurs, keyDownBaseline, false, storeTenSwapKeys},
+    {"SwapKeyDown_TenSwapKeys", true, releaseSwapKey, swapKeyDownOurs, keyDownBaseline, false,
+     storeTenSwapKeysAndHoldControl},
 };
 
 // The ring holds this many records after set-up; draining every
@@ -174,6 +199,7 @@ constexpr std::size_t maxSamples = std::size_t{1} << 22;
 void runHookCase(benchmark::State& state, const HookCase& c) {
     const BenchScene scene = makeDesktop(static_cast<std::size_t>(state.range(0)));
     storeDefaultSettings();
+    storeSwapKeys({});  // layouts off, as for a player who never turns them on
     if (c.setUp) c.setUp();
     beginBroadcast();  // a fresh running state: nothing held, no stamps
     fast_desktop::setForeground(c.gameInFront ? scene.mainWindow : scene.otherWindow);

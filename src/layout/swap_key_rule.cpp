@@ -13,6 +13,7 @@ bool takeSwapKey(std::uint32_t message, const platform::KeyboardEvent& event, bo
         return false;
     }
     if (state.held.test(vk)) return true;
+    if (!anySwapKeys()) return false;
     const SwapKeysSnapshot table = copySwapKeys();
     ModifierReading reading;
     const int slot = swapSlotForKey(static_cast<std::int32_t>(vk), *table, reading);

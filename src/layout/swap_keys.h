@@ -17,6 +17,9 @@ using SwapKeysSnapshot = std::shared_ptr<const SwapKeyTable>;
 
 void storeSwapKeys(const SwapKeyTable& table);
 SwapKeysSnapshot copySwapKeys();  // never null
+// Whether any slot has a key: one atomic load, so a key-down costs no lock
+// and no copy while layouts are off.
+bool anySwapKeys();
 
 // The 1-based slot whose list matches the key under the modifiers held now;
 // 0 when no slot's does.
