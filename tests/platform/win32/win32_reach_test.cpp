@@ -4,6 +4,7 @@
 // procedure that overran LowLevelHooksTimeout) and its reinstallation, and
 // the integrity levels of our own process and of another one. Wine knows no
 // integrity levels: there every process answers the same level.
+#include "broadcast/hook_watch.h"
 #include "test_windows.h"
 
 #include <gtest/gtest.h>
@@ -20,10 +21,14 @@ namespace {
 bool notBefore(std::uint32_t tick, std::uint32_t reference) { return static_cast<std::int32_t>(tick - reference) >= 0; }
 
 int keyboardCalls = 0;
+std::uint32_t lastSeenAt = 0;  // tickCount() in the hook, as the program's hooks stamp their events
 platform::HookHandle watchedHook = nullptr;
 
 std::intptr_t countKeys(int code, std::uintptr_t wParam, std::intptr_t lParam) {
-    if (code >= 0 && reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam)->vkCode == VK_F13) ++keyboardCalls;
+    if (code >= 0 && reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam)->vkCode == VK_F13) {
+        ++keyboardCalls;
+        lastSeenAt = platform::tickCount();
+    }
     return platform::callNextHook(watchedHook, code, wParam, lParam);
 }
 
@@ -53,6 +58,12 @@ TEST(Win32HookLoss, ADroppedHookMissesInputThatTheLastInputTickStillShowsUntilRe
     ASSERT_TRUE(typeF13AndPumpUntil([] { return keyboardCalls >= 2; }));
     EXPECT_TRUE(pumpUntil([&] { return notBefore(platform::lastInputTick(), typedAt); }))
         << "last input " << platform::lastInputTick() << ", typed at " << typedAt;
+    // What the watchdog relies on: input a hook saw is registered no later
+    // than the hook's own stamp plus the margin, so it never looks unseen.
+    pumpMessagesFor(std::chrono::milliseconds(50));
+    EXPECT_LE(static_cast<std::int32_t>(platform::lastInputTick() - lastSeenAt),
+              static_cast<std::int32_t>(unseenInputMarginMs))
+        << "last input " << platform::lastInputTick() << ", seen by the hook at " << lastSeenAt;
 
     // Gone behind the program's back: the handle it keeps is dead now.
     UnhookWindowsHookEx(static_cast<HHOOK>(watchedHook));
