@@ -1,6 +1,5 @@
 #include "ui/layout_dialog.h"
 
-#include "delivery/game_windows.h"
 #include "keys/key_parser.h"
 #include "layout/arrangement.h"
 #include "layout/monitors.h"
@@ -19,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
