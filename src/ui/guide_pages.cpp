@@ -24,7 +24,10 @@ QUrl guidePageUrl(const QString& link) {
     if (!page.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly)) return QUrl(link);
     copy.write(page.readAll());
     if (!copy.commit()) return QUrl(link);
-    return QUrl::fromLocalFile(path);
+    QUrl local = QUrl::fromLocalFile(path);
+    // A link to a section (the status label's notices) opens the copy there.
+    if (QUrl(link).hasFragment()) local.setFragment(QUrl(link).fragment());
+    return local;
 }
 
 void openGuidePage(const QString& link) { QDesktopServices::openUrl(guidePageUrl(link)); }

@@ -1,6 +1,7 @@
 // The status label's links lead to the guide pages shipped inside the
 // program, and those are the pages of docs/site byte for byte.
 #include "ui/guide_pages.h"
+#include "ui/status_notices.h"
 #include "ui/status_text.h"
 
 #include <QFile>
@@ -28,6 +29,26 @@ private slots:
             ++count;
         }
         QCOMPARE(count, 2);
+    }
+
+    // The notices under the status link to sections of the troubleshooting
+    // page: each opens the shipped copy at a section the page has.
+    void everyNoticeLinkOpensItsSectionOfAShippedPage() {
+        const QString lines = statusNoticeLines({.gameWindowsOutOfReach = 2, .failedPosts = 3, .hookReinstalls = 1});
+        QRegularExpressionMatchIterator links = QRegularExpression(QStringLiteral("href='([^']+)'")).globalMatch(lines);
+        QStringList sections;
+        while (links.hasNext()) {
+            const QUrl link(links.next().captured(1));
+            const QUrl page = guidePageUrl(link.toString());
+            QVERIFY2(page.isLocalFile(), qPrintable(page.toString()));
+            QCOMPARE(page.fragment(), link.fragment());
+            QFile local(page.toLocalFile());
+            QVERIFY2(local.open(QIODevice::ReadOnly), qPrintable(page.toLocalFile()));
+            const QByteArray anchor = "id=\"" + link.fragment().toUtf8() + "\"";
+            QVERIFY2(local.readAll().contains(anchor), anchor.constData());
+            sections << link.fragment();
+        }
+        QCOMPARE(sections, (QStringList{QStringLiteral("administrator"), QStringLiteral("lost-hooks")}));
     }
 
     void anyOtherLinkIsLeftAsItIs() {
