@@ -9,8 +9,8 @@
 #include "platform/platform.h"
 
 #include <cstdint>
-#include <optional>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
