@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <zmq.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -150,9 +151,21 @@ TEST_F(LinkEndpoints, TheWorkerHandsEachTakenRecordToTheLink) {
     deliverQueuedRequests();
     ASSERT_TRUE(waitUntil([&] { return linkStatus(*receiver).recordsReceived == 1; }));
     ASSERT_TRUE(waitUntil([&] { return sim::posts().size() == 2 + 3 + 3; })) << sim::traceText();
-    const std::vector<std::string> posts = sim::posts();
-    const std::vector<std::string> remote(posts.end() - 3, posts.end());
-    EXPECT_EQ(remote, postsToEveryGameWindow("WM_KEYDOWN w=0x43 l=0x0"));
+    // The other PC's posts run on its own thread, beside the local worker's,
+    // so only the posts of each key are compared, in sorted order.
+    std::vector<std::string> keyC, keyD;
+    for (const std::string& post : sim::posts()) {
+        if (post.find("w=0x43") != std::string::npos) keyC.push_back(post);
+        if (post.find("w=0x44") != std::string::npos) keyD.push_back(post);
+    }
+    std::sort(keyC.begin(), keyC.end());
+    std::sort(keyD.begin(), keyD.end());
+    // C: both local minions, and every game window of the other PC.
+    const std::string c = " WM_KEYDOWN w=0x43 l=0x0";
+    EXPECT_EQ(keyC, (std::vector<std::string>{"post 0x10" + c, "post 0x20" + c, "post 0x20" + c, "post 0x30" + c,
+                                              "post 0x30" + c}));
+    // D went to every local game window and never crossed the link.
+    EXPECT_EQ(keyD, postsToEveryGameWindow("WM_KEYDOWN w=0x44 l=0x0"));
 }
 
 // The worker may be sending when the program stops the link: stopping waits
