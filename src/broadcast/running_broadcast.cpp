@@ -18,3 +18,7 @@ void endBroadcast() { broadcast.reset(); }
 RunningBroadcast* runningBroadcast() { return broadcast.get(); }
 
 bool isBroadcastPaused() { return broadcast && broadcast->keyboard.broadcastPaused; }
+
+void setBroadcastPaused(bool paused) {
+    if (broadcast) broadcast->keyboard.broadcastPaused = paused;
+}

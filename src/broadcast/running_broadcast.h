@@ -43,3 +43,6 @@ RunningBroadcast* runningBroadcast();
 // Toggled by the pause key; read by the mouse hook and the pause overlay.
 // False while no broadcast runs.
 bool isBroadcastPaused();
+// A pause state from a paired PC (GUI thread): nothing while no broadcast
+// runs. Not a toggle of this PC's own, so it is not announced further.
+void setBroadcastPaused(bool paused);

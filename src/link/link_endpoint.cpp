@@ -1,5 +1,6 @@
 #include "link/link_endpoint.h"
 
+#include "broadcast/pause_announcement.h"
 #include "delivery/delivery.h"
 #include "link/held_inputs.h"
 #include "link/received_records.h"
@@ -95,7 +96,10 @@ struct LinkEndpoint {
     std::uint16_t boundPort = 0;
     std::atomic<bool> stopping{false};
     std::atomic<std::uint64_t> recordsSent{0}, recordsReceived{0}, malformedDropped{0}, refusedConnections{0},
-        releasesAfterDrop{0};
+        releasesAfterDrop{0}, pauseStatesSent{0}, pauseStatesReceived{0};
+    // The pause toggles counted when the link last sent the state (the link
+    // thread's own); toggles from before the start are not sent.
+    std::uint32_t pauseTogglesSent = 0;
     std::thread linkThread;
     std::thread deliveryThread;
 };
@@ -150,8 +154,9 @@ void receiveRecord(LinkEndpoint& endpoint) {
     // A record is one frame; anything in several parts is malformed as a whole.
     bool multipart = zmq_msg_more(&message);
     const int sender = zmq_msg_get(&message, ZMQ_SRCFD);
-    std::optional<LinkRecord> record =
-        decodeLinkRecord(static_cast<const std::uint8_t*>(zmq_msg_data(&message)), zmq_msg_size(&message));
+    const auto* data = static_cast<const std::uint8_t*>(zmq_msg_data(&message));
+    const std::optional<LinkRecord> record = decodeLinkRecord(data, zmq_msg_size(&message));
+    const std::optional<bool> pauseState = decodeLinkPauseRecord(data, zmq_msg_size(&message));
     while (zmq_msg_more(&message)) {
         multipart = true;
         zmq_msg_close(&message);
@@ -159,6 +164,11 @@ void receiveRecord(LinkEndpoint& endpoint) {
         if (zmq_msg_recv(&message, endpoint.receiver, ZMQ_DONTWAIT) < 0) break;
     }
     zmq_msg_close(&message);
+    if (!record && !multipart && pauseState) {
+        if (endpoint.config.onPauseState) endpoint.config.onPauseState(*pauseState);
+        ++endpoint.pauseStatesReceived;
+        return;
+    }
     if (!record || multipart) {
         ++endpoint.malformedDropped;
         return;
@@ -184,9 +194,27 @@ void releaseHeldInputsOf(LinkEndpoint& endpoint, int sender) {
     held.erase(entry);
 }
 
+void sendBytesToPairedPcs(LinkEndpoint& endpoint, const LinkRecordBytes& bytes, std::atomic<std::uint64_t>& sent) {
+    std::lock_guard lock(endpoint.sendMutex);
+    for (const auto& peer : endpoint.peers) {
+        if (zmq_send(peer->socket, bytes.data(), bytes.size(), ZMQ_DONTWAIT) == static_cast<int>(bytes.size()))
+            ++sent;
+    }
+}
+
+// The player toggled the pause key here since the last look: the paired PCs
+// pause or resume with this one.
+void sendPauseToggle(LinkEndpoint& endpoint) {
+    const PauseAnnouncement announcement = lastPauseAnnouncement();
+    if (announcement.toggles == endpoint.pauseTogglesSent) return;
+    endpoint.pauseTogglesSent = announcement.toggles;
+    sendBytesToPairedPcs(endpoint, encodeLinkPauseRecord(announcement.paused), endpoint.pauseStatesSent);
+}
+
 void runLinkThread(LinkEndpoint& endpoint) {
     for (;;) {
         if (endpoint.stopping) return;
+        sendPauseToggle(endpoint);
         std::vector<zmq_pollitem_t> items;
         items.push_back({endpoint.zap, 0, ZMQ_POLLIN, 0});
         items.push_back({endpoint.receiver, 0, ZMQ_POLLIN, 0});
@@ -244,6 +272,7 @@ LinkEndpoint* startLink(const LinkConfig& config, std::string* error) {
     if (config.pairedPcs.empty()) return nullptr;
     auto endpoint = std::make_unique<LinkEndpoint>();
     endpoint->config = config;
+    endpoint->pauseTogglesSent = lastPauseAnnouncement().toggles;
     endpoint->received.capacity = config.receiveCapacity;
     const auto fail = [&](const std::string& why) -> LinkEndpoint* {
         if (error) *error = why + ": " + zmq_strerror(zmq_errno());
@@ -326,12 +355,7 @@ void stopLink(LinkEndpoint* endpoint) {
 }
 
 void sendToPairedPcs(LinkEndpoint& endpoint, const LinkRecord& record) {
-    const LinkRecordBytes bytes = encodeLinkRecord(record);
-    std::lock_guard lock(endpoint.sendMutex);
-    for (const auto& peer : endpoint.peers) {
-        if (zmq_send(peer->socket, bytes.data(), bytes.size(), ZMQ_DONTWAIT) == static_cast<int>(bytes.size()))
-            ++endpoint.recordsSent;
-    }
+    sendBytesToPairedPcs(endpoint, encodeLinkRecord(record), endpoint.recordsSent);
 }
 
 LinkStatus linkStatus(LinkEndpoint& endpoint) {
@@ -345,6 +369,8 @@ LinkStatus linkStatus(LinkEndpoint& endpoint) {
     status.overflowDropped = droppedReceivedRecords(endpoint.received);
     status.refusedConnections = endpoint.refusedConnections;
     status.releasesAfterDrop = endpoint.releasesAfterDrop;
+    status.pauseStatesSent = endpoint.pauseStatesSent;
+    status.pauseStatesReceived = endpoint.pauseStatesReceived;
     return status;
 }
 

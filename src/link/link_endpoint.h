@@ -11,13 +11,16 @@
 // Threads: the link thread owns the listening socket, the ZAP handler and the
 // connection monitors; a delivery thread carries out what arrived, through a
 // bounded queue. Sending runs on the caller's thread (the delivery worker),
-// serialised by a mutex, and never blocks.
+// serialised by a mutex, and never blocks. The link thread also sends the
+// player's pause toggles (broadcast/pause_announcement.h), within one poll
+// interval of the key.
 #pragma once
 
 #include "link/link_keys.h"
 #include "link/link_record.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +41,9 @@ struct LinkConfig {
     std::vector<PairedPc> pairedPcs;
     // Records waiting here for delivery at most.
     std::size_t receiveCapacity = 1024;
+    // A paired PC's player paused or resumed broadcasting; called on the link
+    // thread, so it only hands the state over.
+    std::function<void(bool paused)> onPauseState;
 };
 
 struct LinkStatus {
@@ -50,6 +56,8 @@ struct LinkStatus {
     std::uint64_t overflowDropped = 0;     // past the receive queue's capacity
     std::uint64_t refusedConnections = 0;  // unpaired key, wrong mechanism or key
     std::uint64_t releasesAfterDrop = 0;   // keys and buttons released when a link dropped
+    std::uint64_t pauseStatesSent = 0;     // one per pause toggle and connected PC
+    std::uint64_t pauseStatesReceived = 0;
 };
 
 struct LinkEndpoint;

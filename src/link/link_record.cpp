@@ -108,6 +108,24 @@ std::optional<LinkRecord> decodeLinkRecord(const std::uint8_t* data, std::size_t
     return record;
 }
 
+LinkRecordBytes encodeLinkPauseRecord(bool paused) {
+    LinkRecordBytes bytes{};
+    bytes[0] = linkRecordVersion;
+    bytes[1] = linkRecordKindPause;
+    putU16(&bytes[2], paused ? 1 : 0);
+    return bytes;
+}
+
+std::optional<bool> decodeLinkPauseRecord(const std::uint8_t* data, std::size_t size) {
+    if (data == nullptr || size != linkRecordSize) return std::nullopt;
+    if (data[0] != linkRecordVersion || data[1] != linkRecordKindPause) return std::nullopt;
+    const std::uint32_t state = getU16(&data[2]);
+    if (state > 1) return std::nullopt;
+    for (std::size_t i = 4; i < linkRecordSize; ++i)
+        if (data[i] != 0) return std::nullopt;
+    return state == 1;
+}
+
 std::uint64_t relativePointToLParam(std::int32_t relativeX, std::int32_t relativeY, const Rect& window) {
     const auto x = static_cast<std::int32_t>(divideRounded(std::int64_t{relativeX} * (window.right - window.left), linkPointScale));
     const auto y = static_cast<std::int32_t>(divideRounded(std::int64_t{relativeY} * (window.bottom - window.top), linkPointScale));

@@ -4,7 +4,7 @@
 //
 //   offset size  field
 //        0    1  version (linkRecordVersion)
-//        1    1  kind (1: a record for the game windows)
+//        1    1  kind (1: a record for the game windows, 2: the pause state)
 //        2    2  message number
 //        4    4  wParam (low 32 bits; the rules never set more)
 //        8    4  lParam of a key message (0 for a mouse message)
@@ -14,6 +14,9 @@
 //
 // Mouse points travel relative to the main window, so a receiving PC whose
 // game windows have other sizes maps them as the local delivery would.
+//
+// A pause record carries the player's pause state in the message field (0:
+// broadcasting, 1: paused); every other field is zero.
 #pragma once
 
 #include "delivery/send_queue.h"
@@ -26,6 +29,7 @@
 
 inline constexpr std::uint8_t linkRecordVersion = 1;
 inline constexpr std::uint8_t linkRecordKindInput = 1;
+inline constexpr std::uint8_t linkRecordKindPause = 2;
 inline constexpr std::size_t linkRecordSize = 24;
 // One full window width or height.
 inline constexpr std::int32_t linkPointScale = 65536;
@@ -61,6 +65,10 @@ LinkRecordBytes encodeLinkRecord(const LinkRecord& record);
 // Checks everything before use: size, version, kind, message number, and
 // each field's range for that message. Nothing for a message that fails any.
 std::optional<LinkRecord> decodeLinkRecord(const std::uint8_t* data, std::size_t size);
+
+LinkRecordBytes encodeLinkPauseRecord(bool paused);
+// The pause state, only from a well-formed pause record.
+std::optional<bool> decodeLinkPauseRecord(const std::uint8_t* data, std::size_t size);
 
 // A mouse point in relative units mapped into a window of the given outer
 // rectangle, in that window's client coordinates, packed as an lParam.

@@ -1,10 +1,13 @@
 #include "link/paired_link.h"
 
+#include "broadcast/running_broadcast.h"
 #include "link/link_endpoint.h"
 #include "link/link_forwarding.h"
 #include "link/link_settings.h"
 #include "platform/platform.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <QSettings>
 #include <string>
 
@@ -15,8 +18,14 @@ LinkEndpoint* runningLink = nullptr;
 void startPairedLink() {
     if (runningLink) return;
     QSettings settings(QStringLiteral("HerdCaller"), QString());
-    const LinkConfig config = loadLinkConfig(settings);
+    LinkConfig config = loadLinkConfig(settings);
     if (config.pairedPcs.empty()) return;
+    // The broadcast state belongs to the GUI thread, where the hooks run: the
+    // link thread only queues the paired PC's pause state there.
+    config.onPauseState = [](bool paused) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [paused] { setBroadcastPaused(paused); }, Qt::QueuedConnection);
+    };
     std::string error;
     runningLink = startLink(config, &error);
     if (!runningLink) {

@@ -11,7 +11,15 @@
 #include "support/test_support.h"
 #include "ui_test_support.h"
 
+#include "broadcast/running_broadcast.h"
+#include "keys/key_parser.h"
+#include "settings/broadcast_settings.h"
+
+#include <QCoreApplication>
 #include <QSettings>
+#include <zmq.h>
+
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -59,6 +67,32 @@ protected:
         removeHooks();
         stopLink(otherPc);
     }
+    // This PC pairs with the other one and starts its link as the program
+    // does; the other PC knows this PC's public key.
+    void startPairedWithOtherPc(std::function<void(bool)> otherPcPaused = {}) {
+        QSettings settings(QStringLiteral("HerdCaller"), QString());
+        ownKeys = *loadOrMakeLinkKeys(settings);
+        otherKeys = *makeLinkKeyPair();
+        otherPc = startLink({.keys = otherKeys,
+                             .listenAddress = "127.0.0.1",
+                             .listenPort = 0,
+                             .pairedPcs = {{"127.0.0.1", 9, *parsePublicKeyText(ownKeys.publicKeyText)}},
+                             .onPauseState = std::move(otherPcPaused)});
+        ASSERT_NE(otherPc, nullptr);
+        savePairedPcs(settings, {{"127.0.0.1", linkStatus(*otherPc).listenPort,
+                                  *parsePublicKeyText(otherKeys.publicKeyText)}});
+        settings.setValue(QStringLiteral("link/listenAddress"), QStringLiteral("127.0.0.1"));
+        saveListenPort(settings, ownPort);
+        settings.sync();
+
+        startBroadcasting();
+        startPairedLink();
+        ASSERT_NE(pairedLink(), nullptr);
+        EXPECT_EQ(linkStatus(*pairedLink()).listenPort, ownPort);
+        ASSERT_TRUE(eventually([] { return linkStatus(*pairedLink()).pairedPcConnected == std::vector<bool>{true}; }));
+    }
+    static constexpr std::uint16_t ownPort = 47211;
+    LinkKeyPair ownKeys, otherKeys;
     LinkEndpoint* otherPc = nullptr;
 };
 
@@ -78,26 +112,7 @@ TEST_F(LinkStartup, APairedPcGetsTheKeysTypedAtThisPcsMain) {
     sim::addWindow(0x20, "GxWindowClass", sim::defaultMonitor);
     sim::setForeground(0x10);
 
-    // This PC's pair is made by the program; the other PC knows its public key.
-    QSettings settings(QStringLiteral("HerdCaller"), QString());
-    const LinkKeyPair ownKeys = *loadOrMakeLinkKeys(settings);
-    const LinkKeyPair otherKeys = *makeLinkKeyPair();
-    otherPc = startLink({.keys = otherKeys,
-                         .listenAddress = "127.0.0.1",
-                         .listenPort = 0,
-                         .pairedPcs = {{"127.0.0.1", 9, *parsePublicKeyText(ownKeys.publicKeyText)}}});
-    ASSERT_NE(otherPc, nullptr);
-    savePairedPcs(settings, {{"127.0.0.1", linkStatus(*otherPc).listenPort,
-                              *parsePublicKeyText(otherKeys.publicKeyText)}});
-    settings.setValue(QStringLiteral("link/listenAddress"), QStringLiteral("127.0.0.1"));
-    saveListenPort(settings, 47211);
-    settings.sync();
-
-    startBroadcasting();
-    startPairedLink();
-    ASSERT_NE(pairedLink(), nullptr);
-    EXPECT_EQ(linkStatus(*pairedLink()).listenPort, 47211);
-    ASSERT_TRUE(eventually([] { return linkStatus(*pairedLink()).pairedPcConnected == std::vector<bool>{true}; }));
+    ASSERT_NO_FATAL_FAILURE(startPairedWithOtherPc());
 
     sim::clearTrace();
     sim::fireKeyboardHook(platform::WM_KEYDOWN, {0x41});
@@ -111,6 +126,58 @@ TEST_F(LinkStartup, APairedPcGetsTheKeysTypedAtThisPcsMain) {
     EXPECT_NE(main[1].find("WM_KEYUP w=0x41"), std::string::npos) << main[1];
     EXPECT_EQ(linkStatus(*pairedLink()).recordsSent, 2u);
     EXPECT_EQ(messageBoxes(), std::vector<std::string>{});
+}
+
+// The pause key here pauses the other PC; the other PC's pause reaches this
+// PC's hooks on the GUI thread, and pauses no more than that: it is not sent
+// back.
+TEST_F(LinkStartup, PausingOnEitherPcPausesBoth) {
+    std::atomic<int> otherPcPaused{-1};
+    FeatureSwitches switches;
+    switches.blackListMode = true;  // an empty black list lets everything through
+    storeSwitchesAndOptions(switches, {});
+    storePauseKey(parseKeyList("ENTER").keys.at(0));
+    sim::addWindow(0x10, "GxWindowClass", sim::defaultMonitor);
+    sim::addWindow(0x20, "GxWindowClass", sim::defaultMonitor);
+    sim::setForeground(0x10);
+    ASSERT_NO_FATAL_FAILURE(startPairedWithOtherPc([&](bool paused) { otherPcPaused = paused ? 1 : 0; }));
+
+    sim::fireKeyboardHook(platform::WM_KEYDOWN, {platform::VK_RETURN});
+    EXPECT_TRUE(isBroadcastPaused());
+    ASSERT_TRUE(eventually([&] { return otherPcPaused == 1; }));
+
+    // The other PC's player resumes: a pause record from its key.
+    int argc = 1;
+    char name[] = "link_startup_test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    void* context = zmq_ctx_new();
+    void* socket = zmq_socket(context, ZMQ_PUSH);
+    const CurveKey otherPublic = *parsePublicKeyText(otherKeys.publicKeyText);
+    const CurveKey ownPublic = *parsePublicKeyText(ownKeys.publicKeyText);
+    zmq_setsockopt(socket, ZMQ_CURVE_SERVERKEY, ownPublic.data(), 32);
+    zmq_setsockopt(socket, ZMQ_CURVE_PUBLICKEY, otherPublic.data(), 32);
+    zmq_setsockopt(socket, ZMQ_CURVE_SECRETKEY, otherKeys.secretKey.data(), 32);
+    ASSERT_EQ(zmq_connect(socket, ("tcp://127.0.0.1:" + std::to_string(ownPort)).c_str()), 0);
+    const LinkRecordBytes resume = encodeLinkPauseRecord(false);
+    ASSERT_EQ(zmq_send(socket, resume.data(), resume.size(), 0), static_cast<int>(resume.size()));
+    const bool resumed = eventually([] {
+        QCoreApplication::processEvents();
+        return !isBroadcastPaused();
+    });
+    const std::uint64_t sentBack = linkStatus(*pairedLink()).pauseStatesSent;
+    int zero = 0;
+    zmq_setsockopt(socket, ZMQ_LINGER, &zero, sizeof zero);
+    zmq_close(socket);
+    zmq_ctx_term(context);
+    ASSERT_TRUE(resumed);
+    EXPECT_EQ(linkStatus(*pairedLink()).pauseStatesReceived, 1u);
+    // Only the key's toggle went out, not the state that came in.
+    EXPECT_EQ(sentBack, 1u);
+
+    // Broadcasting runs here again: the next key reaches the other PC.
+    sim::fireKeyboardHook(platform::WM_KEYDOWN, {0x41});
+    ASSERT_TRUE(eventually([&] { return linkStatus(*otherPc).recordsReceived == 1; }));
 }
 
 TEST_F(LinkStartup, APortInUseIsToldAndTheProgramRunsOn) {

@@ -1,4 +1,4 @@
-// Feeds arbitrary bytes to the link's record decoder, as a paired PC (or a
+// Feeds arbitrary bytes to the link's record decoders, as a paired PC (or a
 // broken one) could send them, and checks what must hold for every input: a
 // message is accepted only at the exact size, an accepted one encodes back to
 // the very same bytes, and its fields lie in the ranges the rules produce.
@@ -17,7 +17,14 @@ void require(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::optional<bool> paused = decodeLinkPauseRecord(data, size);
     const std::optional<LinkRecord> record = decodeLinkRecord(data, size);
+    // One message is never both kinds.
+    require(!(paused && record));
+    if (paused) {
+        const LinkRecordBytes again = encodeLinkPauseRecord(*paused);
+        require(size == linkRecordSize && std::memcmp(again.data(), data, linkRecordSize) == 0);
+    }
     if (!record) return 0;
     require(size == linkRecordSize);
     require(isLinkMessage(record->message));

@@ -4,6 +4,8 @@
 #include "link/link_endpoint.h"
 #include "link/link_forwarding.h"
 
+#include "broadcast/pause_announcement.h"
+
 #include "delivery/delivery_worker.h"
 #include "settings/broadcast_settings.h"
 #include "platform/window_messages.h"
@@ -61,7 +63,8 @@ protected:
         receiver = startLink({.keys = receiverKeys,
                               .listenAddress = "127.0.0.1",
                               .listenPort = 0,
-                              .pairedPcs = {{"127.0.0.1", 9, publicOf(leaderKeys)}}});
+                              .pairedPcs = {{"127.0.0.1", 9, publicOf(leaderKeys)}},
+                              .onPauseState = [this](bool paused) { pauseStates.push_back(paused); }});
         ASSERT_NE(receiver, nullptr);
         receiverPort = linkStatus(*receiver).listenPort;
         leader = startLink({.keys = leaderKeys,
@@ -108,6 +111,9 @@ protected:
     std::uint16_t receiverPort = 0;
     void* rawContext = nullptr;
     std::vector<void*> rawSockets;
+    // What the receiver was told, on its link thread; read once it is stopped
+    // or after waiting on its counter.
+    std::vector<bool> pauseStates;
 };
 
 const LinkRecordBytes keyDownA = encodeLinkRecord({.message = WM_KEYDOWN, .wParam = 0x41, .delayMs = -1});
@@ -190,6 +196,25 @@ TEST_F(LinkEndpoints, StoppingTheLinkWaitsForASendUnderWay) {
     EXPECT_GT(sent.load(), 100);
 }
 
+// The player's pause toggles reach the paired PC as states, in order.
+TEST_F(LinkEndpoints, PauseTogglesReachThePairedPc) {
+    const auto received = [&] { return linkStatus(*receiver).pauseStatesReceived; };
+    announcePauseToggle(true);
+    ASSERT_TRUE(waitUntil([&] { return received() == 1; }));
+    announcePauseToggle(false);
+    ASSERT_TRUE(waitUntil([&] { return received() == 2; }));
+    EXPECT_EQ(pauseStates, (std::vector<bool>{true, false}));
+    // Toggles quicker than the link's look fold into the last state; the
+    // paired PC ends where the player ended.
+    announcePauseToggle(true);
+    announcePauseToggle(false);
+    announcePauseToggle(true);
+    ASSERT_TRUE(waitUntil([&] { return received() >= 3 && pauseStates.back(); }));
+    EXPECT_EQ(linkStatus(*leader).pauseStatesSent, received());
+    EXPECT_EQ(linkStatus(*leader).recordsSent, 0u);
+    EXPECT_EQ(linkStatus(*receiver).malformedDropped, 0u);
+}
+
 // A windowed click's point: half way across and a quarter down the main
 // window lands half way across and a quarter down each window there.
 TEST_F(LinkEndpoints, MousePointsAreMappedOntoEachRemoteWindow) {
@@ -256,12 +281,19 @@ TEST_F(LinkEndpoints, MalformedMessagesFromAPairedPcDoNothing) {
     zmq_send(socket, "", 0, 0);
     zmq_send(socket, keyDownA.data(), keyDownA.size(), ZMQ_SNDMORE);  // a second part makes it malformed
     zmq_send(socket, keyDownA.data(), keyDownA.size(), 0);
+    const LinkRecordBytes pause = encodeLinkPauseRecord(true);
+    LinkRecordBytes badPause = pause;
+    badPause[2] = 2;  // neither paused nor running
+    zmq_send(socket, badPause.data(), badPause.size(), 0);
+    zmq_send(socket, pause.data(), pause.size(), ZMQ_SNDMORE);
+    zmq_send(socket, pause.data(), pause.size(), 0);
     const LinkRecordBytes keyUpA = encodeLinkRecord({.message = WM_KEYUP, .wParam = 0x41});
     zmq_send(socket, keyUpA.data(), keyUpA.size(), 0);
     ASSERT_TRUE(waitUntil([&] { return sim::posts().size() == 3; })) << sim::traceText();
     EXPECT_EQ(sim::posts(), postsToEveryGameWindow("WM_KEYUP w=0x41 l=0x0"));
-    EXPECT_EQ(linkStatus(*receiver).malformedDropped, 6u);
+    EXPECT_EQ(linkStatus(*receiver).malformedDropped, 8u);
     EXPECT_EQ(linkStatus(*receiver).recordsReceived, 1u);
+    EXPECT_EQ(linkStatus(*receiver).pauseStatesReceived, 0u);
 }
 
 // The leader goes away with a key and a button down: both are released on

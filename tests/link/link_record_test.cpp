@@ -51,6 +51,35 @@ TEST(LinkRecord, TheLayoutIsFixedLittleEndianWithItsVersionFirst) {
     EXPECT_EQ(bytes, expected);
 }
 
+// The pause state travels in a record of its own kind; neither decoder takes
+// the other's records, and a pause record with anything else set is refused.
+TEST(LinkRecord, PauseRecordsCarryOnlyThePauseState) {
+    for (const bool paused : {false, true}) {
+        const LinkRecordBytes bytes = encodeLinkPauseRecord(paused);
+        EXPECT_EQ(bytes[0], linkRecordVersion);
+        EXPECT_EQ(bytes[1], linkRecordKindPause);
+        EXPECT_EQ(decodeLinkPauseRecord(bytes.data(), bytes.size()), std::optional<bool>(paused));
+        EXPECT_FALSE(decode(bytes).has_value());
+    }
+    const LinkRecordBytes input = bytesOf({.message = 1, .wParam = 0, .delayMs = 0});
+    EXPECT_FALSE(decodeLinkPauseRecord(input.data(), input.size()).has_value());
+
+    const LinkRecordBytes good = encodeLinkPauseRecord(true);
+    const struct {
+        const char* what;
+        std::size_t at;
+        std::uint8_t value;
+    } breaks[] = {{"another version", 0, 2}, {"a state of 2", 2, 2}, {"a high state byte", 3, 1},
+                  {"a wParam", 4, 1},        {"a delay", 23, 1}};
+    for (const auto& broken : breaks) {
+        LinkRecordBytes bytes = good;
+        bytes[broken.at] = broken.value;
+        EXPECT_FALSE(decodeLinkPauseRecord(bytes.data(), bytes.size()).has_value()) << broken.what;
+    }
+    EXPECT_FALSE(decodeLinkPauseRecord(good.data(), good.size() - 1).has_value());
+    EXPECT_FALSE(decodeLinkPauseRecord(nullptr, good.size()).has_value());
+}
+
 // Each way a message can be wrong, made from a good one by changing bytes.
 TEST(LinkRecord, MalformedMessagesAreRefused) {
     const LinkRecordBytes good = bytesOf({.message = WM_KEYDOWN, .wParam = 0x41, .delayMs = -1});

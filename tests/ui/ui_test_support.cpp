@@ -61,8 +61,6 @@ void tick(MainWindow& window) {
     QCoreApplication::sendEvent(&window, &event);
 }
 
-void setBroadcastPaused(bool paused) { runningBroadcast()->keyboard.broadcastPaused = paused; }
-
 QList<QWidget*> pauseOverlays() {
     QList<QWidget*> overlays;
     for (QWidget* widget : QApplication::topLevelWidgets()) {

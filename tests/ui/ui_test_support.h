@@ -3,6 +3,7 @@
 // driving timer ticks and the pause key.
 #pragma once
 
+#include "broadcast/running_broadcast.h"
 #include "settings/broadcast_settings.h"
 
 #include <QString>
@@ -51,8 +52,8 @@ Widget* widgetNamed(const QObject* root, const char* name) {
 // One tick of the window's 200 ms timer, now (the handler ignores the timer id).
 void tick(MainWindow& window);
 
-// Sets the running broadcast's paused state, as the pause key would.
-void setBroadcastPaused(bool paused);
+// setBroadcastPaused (broadcast/running_broadcast.h) sets the paused state
+// as the pause key would.
 
 // The visible top-level widgets whose label says "Herdcaller PAUSED".
 QList<QWidget*> pauseOverlays();
