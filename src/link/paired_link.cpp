@@ -45,4 +45,9 @@ void stopPairedLink() {
     runningLink = nullptr;
 }
 
+void restartPairedLink() {
+    stopPairedLink();
+    startPairedLink();
+}
+
 LinkEndpoint* pairedLink() { return runningLink; }

@@ -13,5 +13,9 @@ void startPairedLink();
 // Stops forwarding, then the link; the paired PCs see the connection drop and
 // release what this PC held down there. Nothing to do when none runs.
 void stopPairedLink();
+// After the player changed the pairing: the link ends (the PCs it linked
+// release what this PC held there) and starts again from the store, or stays
+// off when nothing is paired any more.
+void restartPairedLink();
 // The running link, or null (GUI thread).
 LinkEndpoint* pairedLink();

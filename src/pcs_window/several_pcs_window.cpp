@@ -123,7 +123,7 @@ void SeveralPcsWindow::refresh() {
     const std::vector<PairedPc> running = link ? linkedPcs(*link) : std::vector<PairedPc>{};
     const LinkStatus status = link ? linkStatus(*link) : LinkStatus{};
     for (int row = 0; row < pcTable->rowCount(); ++row) {
-        QString state = tr("not linked until Herdcaller restarts");
+        QString state = tr("not linked");
         for (std::size_t i = 0; i < running.size() && i < status.pairedPcConnected.size(); ++i)
             if (running[i] == pairedPcs[static_cast<std::size_t>(row)])
                 state = status.pairedPcConnected[i] ? tr("connected") : tr("not connected");
@@ -132,7 +132,7 @@ void SeveralPcsWindow::refresh() {
     if (link)
         linkLabel->setText(tr("Listening on port %1 for the paired PCs.").arg(status.listenPort));
     else
-        linkLabel->setText(tr("The link is off: it starts with Herdcaller once a PC is paired."));
+        linkLabel->setText(tr("The link is off: it starts once a PC is paired."));
     countersLabel->setText(tr("Records sent: %1, received: %2. Dropped: %3 malformed, %4 overflow. "
                               "Refused connections: %5.")
                                .arg(status.recordsSent)
@@ -169,9 +169,12 @@ void SeveralPcsWindow::addPc() {
     pairedPcs.push_back(pc);
     savePairedPcs(settings, pairedPcs);
     settings.sync();
+    restartPairedLink();
     addressField->clear();
     keyField->clear();
-    messageLabel->setText(tr("Paired. The link to it starts when Herdcaller next starts."));
+    // A port that cannot be opened was told in a message box already.
+    messageLabel->setText(pairedLink() ? tr("Paired. The link to it has started.")
+                                       : tr("Paired. The link is off: its port could not be opened."));
     showPairedPcs();
     refresh();
 }
@@ -182,7 +185,8 @@ void SeveralPcsWindow::removeSelectedPc() {
     pairedPcs.erase(pairedPcs.begin() + row);
     savePairedPcs(settings, pairedPcs);
     settings.sync();
-    messageLabel->setText(tr("Removed. The link to it ends when Herdcaller next starts."));
+    restartPairedLink();
+    messageLabel->setText(tr("Removed. The link to it has ended."));
     showPairedPcs();
     refresh();
 }

@@ -1,8 +1,8 @@
 // The "Several PCs" window: this PC's public key to copy to the other PC, the
 // paired PCs (address, port, public key, connected or not) with adding and
-// removing, and the running link's counters. Pairing changes are stored at
-// once and take effect when Herdcaller next starts. The secret key is never
-// put into any widget.
+// removing, and the running link's counters. Pairing changes are stored and
+// the link restarted with them at once. The secret key is never put into any
+// widget.
 #pragma once
 
 #include "link/link_endpoint.h"

@@ -141,16 +141,26 @@ private slots:
         QCOMPARE(storedPcs(), std::vector<PairedPc>{});
     }
 
+    // The link restarts with each change: it listens on this test's own port.
+    static void listenOnLoopback(std::uint16_t port) {
+        QSettings settings(QStringLiteral("HerdCaller"), QString());
+        settings.setValue(QStringLiteral("link/listenAddress"), QStringLiteral("127.0.0.1"));
+        saveListenPort(settings, port);
+        settings.sync();
+    }
+
     void pairingAndRemovingAreStoredAtOnce() {
         const CurveKey a = *parsePublicKeyText(makeLinkKeyPair()->publicKeyText);
         const CurveKey b = *parsePublicKeyText(makeLinkKeyPair()->publicKeyText);
+        listenOnLoopback(47213);
         SeveralPcsWindow window;
         pair(window, QStringLiteral(" 192.168.1.20 "), QStringLiteral("47190"), keyText(a));
         pair(window, QStringLiteral("pc-two.lan"), QStringLiteral("5000"), QStringLiteral(" ") + keyText(b));
         pair(window, QStringLiteral("pc-two.lan"), QStringLiteral("5000"), keyText(b));
         QCOMPARE(child<QLabel>(window, "messageLabel")->text(), QStringLiteral("That PC is paired already."));
         QCOMPARE(storedPcs(), (std::vector<PairedPc>{{"192.168.1.20", 47190, a}, {"pc-two.lan", 5000, b}}));
-        const QString later = QStringLiteral("not linked until Herdcaller restarts");
+        // Nothing listens at either address: linked, and not connected.
+        const QString later = QStringLiteral("not connected");
         QCOMPARE(rows(*child<QTableWidget>(window, "pcTable")),
                  (QStringList{"192.168.1.20|47190|" + keyText(a) + "|" + later,
                               "pc-two.lan|5000|" + keyText(b) + "|" + later}));
@@ -163,6 +173,37 @@ private slots:
         // A fresh window reads the same list back.
         SeveralPcsWindow again;
         QCOMPARE(rows(*child<QTableWidget>(again, "pcTable")), rows(*child<QTableWidget>(window, "pcTable")));
+    }
+
+    // Pairing a PC starts the link at once, without restarting Herdcaller;
+    // removing the last one ends it.
+    void pairingStartsTheLinkAndRemovingTheLastEndsIt() {
+        const LinkKeyPair other = *makeLinkKeyPair();
+        listenOnLoopback(47214);
+        SeveralPcsWindow window;
+        window.show();
+        const CurveKey own = *parsePublicKeyText(child<QLineEdit>(window, "publicKeyField")->text().toStdString());
+        otherPc = startLink({.keys = other,
+                             .listenAddress = "127.0.0.1",
+                             .listenPort = 0,
+                             .pairedPcs = {{"127.0.0.1", 9, own}}});
+        QVERIFY(otherPc);
+        QVERIFY(!pairedLink());
+        pair(window, QStringLiteral("127.0.0.1"), QString::number(linkStatus(*otherPc).listenPort),
+             QString::fromStdString(other.publicKeyText));
+        QCOMPARE(child<QLabel>(window, "messageLabel")->text(), QStringLiteral("Paired. The link to it has started."));
+        QVERIFY(pairedLink());
+        QTRY_COMPARE_WITH_TIMEOUT(child<QTableWidget>(window, "pcTable")->item(0, 3)->text(),
+                                  QStringLiteral("connected"), 5000);
+        QCOMPARE(child<QLabel>(window, "linkLabel")->text(),
+                 QStringLiteral("Listening on port 47214 for the paired PCs."));
+
+        child<QTableWidget>(window, "pcTable")->selectRow(0);
+        QTest::mouseClick(child<QPushButton>(window, "removePcButton"), Qt::LeftButton);
+        QCOMPARE(child<QLabel>(window, "messageLabel")->text(), QStringLiteral("Removed. The link to it has ended."));
+        QVERIFY(!pairedLink());
+        QCOMPARE(child<QLabel>(window, "linkLabel")->text(),
+                 QStringLiteral("The link is off: it starts once a PC is paired."));
     }
 
     void showsTheRunningLinksStateAndCounters() {
@@ -198,6 +239,7 @@ private slots:
     }
 
     void noSecretKeyInAnyText() {
+        listenOnLoopback(47215);
         auto main = std::make_unique<QWidget>();
         QAction* action = addSeveralPcsAction(*main);
         QCOMPARE(action->text(), QStringLiteral("Several PCs..."));
