@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Key-to-minion latency under Wine: herdcaller.exe against the minimal broadcaster.
+"""Key-to-minion latency under Wine: herdcaller.exe against two baseline broadcasters.
 
 Starts a main test game window ("GxWindowClass") and three minions
 ("GxWindowClassD3d", "GxWindowClass", "GxWindowClassD3d"; both programs treat
 these as game windows) with tests/e2e's test_game.exe, then runs each program
-in turn: it waits until a key typed in the main window reaches every minion,
+in turn (herdcaller.exe; the minimal broadcaster, which posts from inside its
+hooks; the queued baseline, whose hooks only queue for one worker thread): it waits until a key typed in the main window reaches every minion,
 types a warm-up burst that is left out, then the measured burst, both with
 bench_key_burst.exe at the same pace. Every injected key event is matched, in
 order, with the copy each minion's log shows; the latency is the minion's log
@@ -32,6 +33,7 @@ KEYS = [ord(c) for c in "1234567890EFGQRSVXZ"]
 PROGRAMS = {
     "herdcaller": TITLE,
     "baseline": "Broadcast baseline",
+    "queued": "Queued broadcast baseline",
 }
 
 
@@ -157,7 +159,8 @@ def summary(samples):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--herdcaller", required=True)
-    parser.add_argument("--baseline", required=True)
+    parser.add_argument("--baseline", required=True, help="the minimal broadcaster, posting from its hooks")
+    parser.add_argument("--queued", required=True, help="the queued baseline: hooks that queue, one worker")
     parser.add_argument("--game", required=True)
     parser.add_argument("--helper", required=True)
     parser.add_argument("--burst", required=True)
@@ -166,7 +169,7 @@ def main():
     parser.add_argument("--keystrokes", type=int, default=2000)
     parser.add_argument("--warmup", type=int, default=100)
     parser.add_argument("--gap-us", type=int, default=2000, help="between one key event and the next")
-    parser.add_argument("--deadline", type=float, default=400)
+    parser.add_argument("--deadline", type=float, default=600)
     args = parser.parse_args()
     for variable in ("DISPLAY", "WINEPREFIX"):
         if not os.environ.get(variable):
@@ -182,7 +185,7 @@ def main():
         run.wine("reg-delete", "reg", "delete", r"HKCU\Software\HerdCaller", "/f")
         for window in bench.windows:
             window.start()
-        for name in ("herdcaller", "baseline"):
+        for name in PROGRAMS:
             samples = bench.measure(name, getattr(args, name))
             write_samples(os.path.join(args.out, f"{name}.txt"), samples)
             results[name] = summary(samples)
@@ -203,8 +206,11 @@ def main():
              f"{'program':<12}{'samples':>9}{'median':>9}{'p99':>9}{'max':>9}"]
     for name, r in results.items():
         lines.append(f"{name:<12}{r['n']:>9}{r['p50']:>9.3f}{r['p99']:>9.3f}{r['max']:>9.3f}")
-    h, b = results["herdcaller"], results["baseline"]
-    lines.append(f"{'ratio':<12}{'':>9}{h['p50'] / b['p50']:>9.2f}{h['p99'] / b['p99']:>9.2f}{h['max'] / b['max']:>9.2f}")
+    h = results["herdcaller"]
+    for name in ("baseline", "queued"):
+        b = results[name]
+        lines.append(f"{'/ ' + name:<12}{'':>9}{h['p50'] / b['p50']:>9.2f}{h['p99'] / b['p99']:>9.2f}"
+                     f"{h['max'] / b['max']:>9.2f}")
     text = "\n".join(lines)
     print(text)
     with open(os.path.join(args.out, "summary.txt"), "w") as out:
