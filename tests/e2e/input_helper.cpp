@@ -23,6 +23,8 @@
 //   workarea                 print "workarea <left> <top> <right> <bottom>" of the primary monitor
 //   minimize <hwnd>          ShowWindow(SW_MINIMIZE), e.g. to take a picture of what lies below
 //   restore <hwnd>           ShowWindow(SW_RESTORE)
+//   now                      print "now <ms>": the performance counter, the
+//                            clock of the "sent" lines and the windows' logs
 //
 // A <vk> is a number (0x41) or a single letter or digit. Lines go to standard
 // output ("sent <vk> <ms>" for each key-down, on the test windows' clock); a
@@ -269,6 +271,8 @@ int main(int argc, char** argv) {
         } else if (command == "minimize" || command == "restore") {
             need(i, 1);
             ShowWindow(parseWindow(argv[++i]), command == "minimize" ? SW_MINIMIZE : SW_RESTORE);
+        } else if (command == "now") {
+            std::printf("now %.3f\n", nowMs());
         } else if (command == "workarea") {
             RECT area{};
             if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0)) fail("SystemParametersInfoA failed");

@@ -90,6 +90,10 @@ class ScenarioFailure(AssertionError):
 class Run:
     """Paths, the overall deadline and the wine and xdotool calls."""
 
+    # The environment of every wine and xdotool call; None: this process's
+    # (the session's display and prefix). Another prefix sets its own.
+    env = None
+
     def __init__(self, args):
         self.args = args
         self.work = args.work
@@ -117,7 +121,7 @@ class Run:
         with open(out_path, "w") as out, open(err_path, "w") as err:
             try:
                 status = subprocess.run(["wine", *map(str, command)], stdin=subprocess.DEVNULL, stdout=out, stderr=err,
-                                        timeout=min(timeout, self.remaining())).returncode
+                                        env=self.env, timeout=min(timeout, self.remaining())).returncode
             except subprocess.TimeoutExpired:
                 raise ScenarioFailure(f"{name}: no answer within {timeout} s")
         # newline="": keep CR LF apart from a bare LF (reg query shows both).
@@ -127,7 +131,8 @@ class Run:
     def start_wine(self, name, *command):
         out_path, err_path = self.wine_files(name)
         with open(out_path, "w") as out, open(err_path, "w") as err:
-            return subprocess.Popen(["wine", *map(str, command)], stdin=subprocess.DEVNULL, stdout=out, stderr=err)
+            return subprocess.Popen(["wine", *map(str, command)], stdin=subprocess.DEVNULL, stdout=out, stderr=err,
+                                    env=self.env)
 
     def helper(self, *commands):
         status, output = self.wine("helper", self.args.helper, *[str(c) for c in commands])
@@ -137,7 +142,7 @@ class Run:
 
     def xdotool(self, *arguments):
         result = subprocess.run(["xdotool", *[str(a) for a in arguments]], stdin=subprocess.DEVNULL,
-                                capture_output=True, text=True, timeout=min(10, self.remaining()))
+                                capture_output=True, text=True, env=self.env, timeout=min(10, self.remaining()))
         if result.returncode != 0:
             raise ScenarioFailure(f"xdotool {' '.join(map(str, arguments))} failed: {result.stderr.strip()}")
 
