@@ -1,0 +1,159 @@
+// Plays at a player's pace for a given time: the mouse moves every
+// millisecond (1,000 Hz) along a path inside a rectangle of the screen, and a
+// key is pressed every 100 ms (the first after 50 ms) and released 40 ms
+// later. Everything goes out
+// with SendInput from this one thread, so the hooks see the events in the
+// order written here. Each event is stamped on the performance counter (the
+// clock the test game windows stamp their log lines with) just before its
+// SendInput; the stamps are kept in memory and written only at the end.
+//
+//   bench_player_pace.exe <out file> <seconds> <left> <top> <right> <bottom> <vk>...
+//
+// Keystroke j is the key vk[j % count]. Each line of the out file is
+// "move <x> <y> <ms>", "down 0x<vk> <ms>" or "up 0x<vk> <ms>".
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+LARGE_INTEGER frequency;
+
+long long counterNow() {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return now.QuadPart;
+}
+
+// Sleeps while more than 0.3 ms is left, then yields until the deadline: at
+// 1,000 events a second, spinning for each would take a core from the
+// programs under test. A late event goes out at once; the schedule is
+// absolute, so the pace averages out.
+void waitUntil(long long deadline) {
+    const long long spin = frequency.QuadPart * 3 / 10000;
+    for (;;) {
+        const long long left = deadline - counterNow();
+        if (left <= 0) return;
+        if (left > spin)
+            Sleep(1);
+        else
+            SwitchToThread();
+    }
+}
+
+enum class Kind { move, down, up };
+
+struct Injection {
+    Kind kind;
+    int a;  // x, or the virtual key
+    int b;  // y
+    long long at;
+};
+
+struct Area {
+    int left, top, right, bottom;
+};
+
+// A path that never stays on one pixel from one move to the next, so a
+// minion's positions tell which move they came from (within a sweep).
+void pathPoint(const Area& area, long i, int& x, int& y) {
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    x = area.left + static_cast<int>((i * 7) % width);
+    y = area.top + static_cast<int>((i * 3 + i / width) % height);
+}
+
+bool sendMove(int x, int y) {
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    // Absolute coordinates run from 0 to 65535 across the primary screen.
+    // Rounded up, so that the system's conversion back (rounding down) lands
+    // on this very pixel, which the run compares with what the minions get.
+    input.mi.dx = static_cast<LONG>((x * 65536LL + width - 1) / width);
+    input.mi.dy = static_cast<LONG>((y * 65536LL + height - 1) / height);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    return SendInput(1, &input, sizeof input) == 1;
+}
+
+bool sendKey(WORD key, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return SendInput(1, &input, sizeof input) == 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 8) {
+        std::fprintf(stderr, "usage: %s <out file> <seconds> <left> <top> <right> <bottom> <vk>...\n", argv[0]);
+        return 2;
+    }
+    const long seconds = std::strtol(argv[2], nullptr, 0);
+    const Area area{std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6])};
+    std::vector<WORD> keys;
+    for (int i = 7; i < argc; ++i) keys.push_back(static_cast<WORD>(std::strtoul(argv[i], nullptr, 0)));
+    if (seconds <= 0 || area.right <= area.left || area.bottom <= area.top) {
+        std::fprintf(stderr, "the time and the rectangle must not be empty\n");
+        return 2;
+    }
+    QueryPerformanceFrequency(&frequency);
+    const long long millisecond = frequency.QuadPart / 1000;
+    constexpr long keyEveryMs = 100;
+    constexpr long keyHeldMs = 40;
+    constexpr long keyFirstMs = 50;
+
+    const long moves = seconds * 1000;
+    std::vector<Injection> injections;
+    injections.reserve(static_cast<std::size_t>(moves + moves / keyEveryMs * 2));
+    // The first user32 call of a thread is slow once; make it before the clock runs.
+    MapVirtualKeyA(keys[0], MAPVK_VK_TO_VSC);
+    GetSystemMetrics(SM_CXSCREEN);
+    const long long start = counterNow() + millisecond;
+    for (long i = 0; i < moves; ++i) {
+        waitUntil(start + i * millisecond);
+        int x = 0, y = 0;
+        pathPoint(area, i, x, y);
+        long long at = counterNow();
+        if (!sendMove(x, y)) {
+            std::fprintf(stderr, "SendInput (move) failed at %ld: %lu\n", i, GetLastError());
+            return 1;
+        }
+        injections.push_back({Kind::move, x, y, at});
+        // Keystroke j goes down after move 100j + 50 and up after move 100j + 90.
+        const long phase = (i + keyEveryMs - keyFirstMs) % keyEveryMs;
+        if (phase != 0 && phase != keyHeldMs) continue;
+        const bool up = phase == keyHeldMs;
+        const WORD key = keys[static_cast<std::size_t>((i - keyFirstMs) / keyEveryMs) % keys.size()];
+        at = counterNow();
+        if (!sendKey(key, up)) {
+            std::fprintf(stderr, "SendInput (key) failed at %ld: %lu\n", i, GetLastError());
+            return 1;
+        }
+        injections.push_back({up ? Kind::up : Kind::down, key, 0, at});
+    }
+
+    FILE* out = std::fopen(argv[1], "w");
+    if (!out) {
+        std::fprintf(stderr, "cannot write %s\n", argv[1]);
+        return 2;
+    }
+    const double msPerCount = 1000.0 / static_cast<double>(frequency.QuadPart);
+    for (const Injection& injection : injections) {
+        const double ms = static_cast<double>(injection.at) * msPerCount;
+        if (injection.kind == Kind::move)
+            std::fprintf(out, "move %d %d %.3f\n", injection.a, injection.b, ms);
+        else
+            std::fprintf(out, "%s 0x%02x %.3f\n", injection.kind == Kind::up ? "up" : "down",
+                         static_cast<unsigned>(injection.a), ms);
+    }
+    std::fclose(out);
+    std::printf("sent %zu events\n", injections.size());
+    return 0;
+}
