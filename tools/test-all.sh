@@ -94,4 +94,16 @@ done
 stage "native unit and window tests"
 native=0
 (cd "$HC_NATIVE_BUILD" && QT_QPA_PLATFORM=offscreen ctest -j"$jobs" --output-on-failure --timeout 120) || native=$?
+
+# The earlier stages' failures scrolled by long ago: their failing lines
+# again, where a reader of the end of the log finds them.
+if ((${#failed[@]} > 0)); then
+    echo
+    echo "=== what failed in the earlier stages: ${failed[*]} ==="
+    for log in "$out/tsan/Testing/Temporary/LastTest.log" "$HC_WINDOWS_BUILD/Testing/Temporary/LastTest.log"; do
+        [[ -f "$log" ]] || continue
+        echo "--- $log"
+        grep -E -B2 -A6 'Failure$|\[  FAILED  \]|^FAIL!|ThreadSanitizer|FAILED:|Timeout' "$log" | head -n 120 || true
+    done
+fi
 ((${#failed[@]} == 0 && native == 0))
