@@ -56,7 +56,7 @@ wine_session_start || exit 1
 
 mkdir -p "$results"
 echo "load before the run: $(uptime)"
-timeout --kill-after=10 $((${#programs[@]} * (seconds * 12 + 320))) python3 "$HC_REPO_DIR/bench/wine/player_pace_run.py" \
+timeout --kill-after=10 $((${#programs[@]} * (seconds * 4 + 320))) python3 "$HC_REPO_DIR/bench/wine/player_pace_run.py" \
     "${chosen[@]}" \
     --game "$build/tests/e2e/e2e_test_game.exe" \
     --helper "$build/tests/e2e/e2e_input_helper.exe" \

@@ -153,7 +153,13 @@ def write_samples(path, samples):
 
 def summary(samples):
     ordered = sorted(s[5] for s in samples)
-    return {"n": len(ordered), "p50": percentile(ordered, 0.5), "p99": percentile(ordered, 0.99), "max": ordered[-1]}
+    # The p99 of each quarter of the run, by event: a worker that falls
+    # behind shows as a tail that grows from one quarter to the next.
+    events = max(s[1] for s in samples) + 1
+    quarters = [percentile(sorted(s[5] for s in samples if q * events <= 4 * s[1] < (q + 1) * events), 0.99)
+                for q in range(4)]
+    return {"n": len(ordered), "p50": percentile(ordered, 0.5), "p99": percentile(ordered, 0.99), "max": ordered[-1],
+            "quarters": quarters}
 
 
 def main():
@@ -206,6 +212,8 @@ def main():
              f"{'program':<12}{'samples':>9}{'median':>9}{'p99':>9}{'max':>9}"]
     for name, r in results.items():
         lines.append(f"{name:<12}{r['n']:>9}{r['p50']:>9.3f}{r['p99']:>9.3f}{r['max']:>9.3f}")
+    lines.append("p99 by quarter of the run: " + "; ".join(
+        f"{name} " + " ".join(f"{q:.2f}" for q in r["quarters"]) for name, r in results.items()))
     h = results["herdcaller"]
     for name in ("baseline", "queued"):
         b = results[name]

@@ -1,11 +1,15 @@
-// Plays at a player's pace for a given time: the mouse moves every
-// millisecond (1,000 Hz) along a path inside a rectangle of the screen, and a
-// key is pressed every 100 ms (the first after 50 ms) and released 40 ms
-// later. Everything goes out
-// with SendInput from this one thread, so the hooks see the events in the
-// order written here. Each event is stamped on the performance counter (the
-// clock the test game windows stamp their log lines with) just before its
-// SendInput; the stamps are kept in memory and written only at the end.
+// Plays at a player's pace for a given time: a key is pressed every 100 ms
+// (the first after 50 ms) and released 40 ms later, and between the keys the
+// mouse moves along a path inside a rectangle of the screen, once every
+// millisecond (1,000 Hz). Everything goes out with SendInput from this one
+// thread, so the hooks see the events in the order written here. Under Wine
+// SendInput returns only once the low-level hooks are done with the event;
+// when that takes longer than a millisecond, the next move goes to where the
+// path is by then (the positions in between are never sent, as a mouse that
+// reports late reports where it is), while the keys keep their times. Each
+// event is stamped on the performance counter (the clock the test game
+// windows stamp their log lines with) just before its SendInput; the stamps
+// are kept in memory and written only at the end.
 //
 //   bench_player_pace.exe <out file> <seconds> <left> <top> <right> <bottom> <vk>...
 //
@@ -13,6 +17,7 @@
 // "move <x> <y> <ms>", "down 0x<vk> <ms>" or "up 0x<vk> <ms>".
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -109,34 +114,43 @@ int main(int argc, char** argv) {
     constexpr long keyHeldMs = 40;
     constexpr long keyFirstMs = 50;
 
-    const long moves = seconds * 1000;
     std::vector<Injection> injections;
-    injections.reserve(static_cast<std::size_t>(moves + moves / keyEveryMs * 2));
+    injections.reserve(static_cast<std::size_t>(seconds) * 1200);
     // The first user32 call of a thread is slow once; make it before the clock runs.
     MapVirtualKeyA(keys[0], MAPVK_VK_TO_VSC);
     GetSystemMetrics(SM_CXSCREEN);
     const long long start = counterNow() + millisecond;
-    for (long i = 0; i < moves; ++i) {
-        waitUntil(start + i * millisecond);
+    const long long end = start + seconds * 1000 * millisecond;
+    // Key event k: keystroke k / 2, down (k even) or up (k odd).
+    const auto keyEventAt = [&](long k) {
+        return start + ((k / 2) * keyEveryMs + keyFirstMs + (k % 2) * keyHeldMs) * millisecond;
+    };
+    long nextMove = 0;
+    long nextKeyEvent = 0;
+    for (;;) {
+        waitUntil(std::min(start + nextMove * millisecond, keyEventAt(nextKeyEvent)));
+        const long long now = counterNow();
+        if (now >= end) break;
+        if (now >= keyEventAt(nextKeyEvent)) {
+            const bool up = nextKeyEvent % 2 != 0;
+            const WORD key = keys[static_cast<std::size_t>(nextKeyEvent / 2) % keys.size()];
+            if (!sendKey(key, up)) {
+                std::fprintf(stderr, "SendInput (key) failed at %ld: %lu\n", nextKeyEvent, GetLastError());
+                return 1;
+            }
+            injections.push_back({up ? Kind::up : Kind::down, key, 0, now});
+            ++nextKeyEvent;
+            continue;
+        }
+        const long step = static_cast<long>((now - start) / millisecond);
         int x = 0, y = 0;
-        pathPoint(area, i, x, y);
-        long long at = counterNow();
+        pathPoint(area, step, x, y);
         if (!sendMove(x, y)) {
-            std::fprintf(stderr, "SendInput (move) failed at %ld: %lu\n", i, GetLastError());
+            std::fprintf(stderr, "SendInput (move) failed at %ld: %lu\n", step, GetLastError());
             return 1;
         }
-        injections.push_back({Kind::move, x, y, at});
-        // Keystroke j goes down after move 100j + 50 and up after move 100j + 90.
-        const long phase = (i + keyEveryMs - keyFirstMs) % keyEveryMs;
-        if (phase != 0 && phase != keyHeldMs) continue;
-        const bool up = phase == keyHeldMs;
-        const WORD key = keys[static_cast<std::size_t>((i - keyFirstMs) / keyEveryMs) % keys.size()];
-        at = counterNow();
-        if (!sendKey(key, up)) {
-            std::fprintf(stderr, "SendInput (key) failed at %ld: %lu\n", i, GetLastError());
-            return 1;
-        }
-        injections.push_back({up ? Kind::up : Kind::down, key, 0, at});
+        injections.push_back({Kind::move, x, y, now});
+        nextMove = step + 1;
     }
 
     FILE* out = std::fopen(argv[1], "w");

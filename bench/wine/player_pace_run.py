@@ -4,9 +4,10 @@
 The windows are those of latency_run.py: a main test game window and three
 minions. For each program asked for (herdcaller.exe, and the two baselines if
 given) it waits until a key typed in the main window reaches every minion,
-then bench_player_pace.exe plays for the given time: a mouse move every
-millisecond inside the main window and a keystroke every 100 ms, all from one
-thread, so the hooks see the events in the order written.
+then bench_player_pace.exe plays for the given time: a keystroke every 100 ms
+and, between them, a mouse move every millisecond inside the main window (as
+many as the hooks let through: under Wine each SendInput waits for them), all
+from one thread, so the hooks see the events in the order written.
 
 What each minion got is matched, in order, with what was injected:
 - every keystroke arrives, once, in order;
@@ -160,7 +161,7 @@ class PlayerPace(Bench):
                 time.sleep(min(5, self.args.seconds / 4))
                 self.call_costs(f"{name}-busy", f"call costs while {name} runs at the player's pace")
             try:
-                status = pace.wait(timeout=self.args.seconds * 10 + 120)
+                status = pace.wait(timeout=self.args.seconds * 2 + 120)
             except Exception:
                 pace.kill()
                 raise ScenarioFailure(f"{name}: the player's pace run did not end")
@@ -198,9 +199,10 @@ class PlayerPace(Bench):
 
 def report(name, result, seconds):
     # SendInput returns only once the low-level hooks are done with the
-    # event, so a slow hook slows the player down: the pace reached is a result.
-    lines = [f"{name}: {result['sent_keys'] // 2} keystrokes and {result['sent_moves']} moves planned over {seconds} s "
-             f"took {result['span_s']:.1f} s ({result['sent_moves'] / result['span_s']:.0f} moves/s, "
+    # event, so slow hooks leave fewer moves in the same time: the mouse's
+    # pace reached is a result. The keys keep their times.
+    lines = [f"{name}: {result['sent_keys'] // 2} keystrokes and {result['sent_moves']} moves in "
+             f"{result['span_s']:.1f} s ({result['sent_moves'] / result['span_s']:.0f} moves/s, "
              f"{result['sent_keys'] / 2 / result['span_s']:.1f} keystrokes/s)"]
     for minion, moves, merged in result["minions"]:
         lines.append(f"  {minion}: every key event in order; {moves} moves posted, {merged} merged into a later one, "
@@ -242,7 +244,7 @@ def main():
     parser.add_argument("--out", required=True, help="folder for the samples and the summary")
     args = parser.parse_args()
     programs = [name for name in PROGRAMS if getattr(args, name)]
-    args.deadline = len(programs) * (args.seconds * 11 + 300)
+    args.deadline = len(programs) * (args.seconds * 3 + 300)
     for variable in ("DISPLAY", "WINEPREFIX"):
         if not os.environ.get(variable):
             sys.exit(f"player_pace_run: {variable} is not set; run through bench/wine-player-pace.sh")
