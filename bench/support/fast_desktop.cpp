@@ -88,6 +88,12 @@ void windowClassName(WindowId window, char* buffer, std::size_t size) {
         std::memcpy(buffer, found->className, std::min(found->classLength, size - 1));
 }
 
+// Asked afresh every time, as the test simulator does: the benchmarks measure
+// our own work, not the Win32 layer's memory.
+void recentWindowClassName(WindowId window, char* buffer, std::size_t size) {
+    windowClassName(window, buffer, size);
+}
+
 void enumerateTopLevelWindows(WindowVisitor visit, void* context) {
     for (std::size_t i = 0; i < desktop.windowCount; ++i) visit(idOfIndex(i), context);
 }

@@ -17,6 +17,10 @@ bool classIs(const char (&buffer)[classNameBufferSize], const char (&name)[N]) {
 struct ClassName {
     char text[classNameBufferSize];
     explicit ClassName(WindowId window) { windowClassName(window, text, sizeof text); }
+    // For a window the system has just named (listed, or in front): the
+    // platform may answer from what it read of it a moment ago.
+    struct JustNamed {};
+    ClassName(WindowId window, JustNamed) { recentWindowClassName(window, text, sizeof text); }
 };
 
 bool isGxClass(const ClassName& name) {
@@ -26,7 +30,7 @@ bool isGxClass(const ClassName& name) {
 bool isTriuiClass(const ClassName& name) { return classIs(name.text, "triuiScreen"); }
 
 void collectGameWindow(WindowId window, void* context) {
-    const ClassName name(window);
+    const ClassName name(window, ClassName::JustNamed{});
     if (isGxClass(name) || isTriuiClass(name)) static_cast<GameWindowList*>(context)->push_back(window);
 }
 
@@ -56,7 +60,7 @@ void enumerateGameWindowsInto(GameWindowList& windows) {
     std::sort(windows.begin(), windows.end());
 }
 
-bool foregroundIsGxWindow() { return isGxWindow(foregroundWindow()); }
+bool foregroundIsGxWindow() { return isGxClass(ClassName(foregroundWindow(), ClassName::JustNamed{})); }
 
 bool coversMonitor(WindowId window) {
     const Rect monitor = monitorRectOfWindow(window);

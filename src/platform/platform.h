@@ -108,6 +108,13 @@ inline constexpr std::size_t classNameBufferSize = 1024;
 // Zero-fills the buffer, then writes at most size - 1 characters of the class
 // name and a terminating zero; a window that no longer exists leaves it empty.
 void windowClassName(WindowId window, char* buffer, std::size_t size);
+// The same for a window the system named a moment ago: the window in front,
+// or one an enumeration has just listed. The Win32 layer answers such a
+// window from what this thread read of it during the last second: a window
+// keeps its class for as long as it exists, a handle names no other window
+// meanwhile, and under Wine each class-name query is two round trips to the
+// wineserver. Elsewhere it is windowClassName.
+void recentWindowClassName(WindowId window, char* buffer, std::size_t size);
 // Calls visit once per top-level window, in the system's (Z-)order.
 using WindowVisitor = void (*)(WindowId window, void* context);
 void enumerateTopLevelWindows(WindowVisitor visit, void* context);

@@ -106,6 +106,12 @@ void windowClassName(WindowId window, char* buffer, std::size_t size) {
     }
 }
 
+// The simulated desktop asks its table every time, so a test may give an id
+// another class between two enumerations.
+void recentWindowClassName(WindowId window, char* buffer, std::size_t size) {
+    windowClassName(window, buffer, size);
+}
+
 void enumerateTopLevelWindows(WindowVisitor visit, void* context) {
     std::vector<WindowId> ids;
     {

@@ -78,6 +78,29 @@ TEST_F(Win32Windows, ShortBuffersTruncateAndTerminate) {
     EXPECT_EQ(untouched, 'x');
 }
 
+// The names a thread remembers for a second are each window's own, cut to the
+// buffer exactly as windowClassName cuts them, asked first or again.
+TEST_F(Win32Windows, RecentClassNamesAreEachWindowsOwnCutAlike) {
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            for (std::size_t size : {platform::classNameBufferSize, std::size_t{14}, std::size_t{5}, std::size_t{1}}) {
+                SCOPED_TRACE(gameClasses[i] + ", size " + std::to_string(size) + ", round " + std::to_string(round));
+                std::vector<char> expected(size + 1, 'x');
+                std::vector<char> recent(size + 1, 'x');
+                platform::windowClassName(all[i]->id(), expected.data(), size);
+                platform::recentWindowClassName(all[i]->id(), recent.data(), size);
+                EXPECT_EQ(recent, expected);
+            }
+        }
+    }
+    char untouched = 'x';
+    platform::recentWindowClassName(gx.id(), &untouched, 0);
+    EXPECT_EQ(untouched, 'x');
+    std::vector<char> none(8, 'x');
+    platform::recentWindowClassName(0, none.data(), none.size());
+    EXPECT_EQ(none, std::vector<char>(8, 0)) << "no window, no name";
+}
+
 TEST_F(Win32Windows, AGoneWindowHasNoNameNoGeometryAndTakesNoPosts) {
     const WindowId gone = triui.id();
     triui.destroy();
