@@ -1,11 +1,10 @@
 #include "delivery/send_queue.h"
 
+#include "platform/platform.h"
 #include "platform/window_messages.h"
 
 #include <array>
-#include <condition_variable>
 #include <cstdio>
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -53,9 +52,11 @@ struct KeyDownsInFlight {
 
 bool isCountedKeyDown(const SendRequest& r) { return platform::isKeyDownMessage(r.message) && r.wParam < 256; }
 
+// The lock is the platform's: on Windows it sleeps and wakes without the
+// wineserver round trips that every record would otherwise pay under Wine,
+// twice (the hook's wake-up, the worker's sleep).
 struct SharedQueue {
-    std::mutex mutex;
-    std::condition_variable notEmpty;
+    platform::SleepingLock& lock = platform::newSleepingLock();
     RequestRing records;
     int waiting = 0;
     KeyDownsInFlight keyDowns;
@@ -64,6 +65,14 @@ struct SharedQueue {
 // Never destroyed: the worker waits on it until the process ends, and tearing
 // down a condition variable that a thread still waits on blocks the exit.
 SharedQueue& sendQueue = *new SharedQueue;
+
+// Holds the queue's lock for a scope.
+struct Locked {
+    Locked() { platform::acquire(sendQueue.lock); }
+    ~Locked() { platform::release(sendQueue.lock); }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+};
 
 }  // namespace
 
@@ -81,7 +90,7 @@ bool mergesInto(const SendRequest& waiting, const SendRequest& move) {
            waiting.skipForeground == move.skipForeground && waiting.delayMs == move.delayMs;
 }
 
-// Under the queue mutex.
+// Under the queue's lock.
 void append(const SendRequest& request) {
     RequestRing& records = sendQueue.records;
     if (!records.empty() && mergesInto(records.back(), request)) {
@@ -92,14 +101,14 @@ void append(const SendRequest& request) {
     if (isCountedKeyDown(request)) ++sendQueue.keyDowns.perKey[request.wParam];
 }
 
-// Under the queue mutex: the taker is done with its last record.
+// Under the queue's lock: the taker is done with its last record.
 void finishRecordInHand() {
     KeyDownsInFlight& keyDowns = sendQueue.keyDowns;
     if (keyDowns.holdingOne) --keyDowns.perKey[keyDowns.heldKey];
     keyDowns.holdingOne = false;
 }
 
-// Under the queue mutex.
+// Under the queue's lock.
 SendRequest takeFront() {
     const SendRequest front = sendQueue.records.take();
     KeyDownsInFlight& keyDowns = sendQueue.keyDowns;
@@ -112,19 +121,19 @@ SendRequest takeFront() {
 
 void pushSendRequest(const SendRequest& request) {
     {
-        std::lock_guard lock(sendQueue.mutex);
+        Locked locked;
         append(request);
     }
-    sendQueue.notEmpty.notify_one();
+    platform::wakeOneSleeper(sendQueue.lock);
 }
 
 bool pushRepeatedKeyDown(const SendRequest& request) {
     {
-        std::lock_guard lock(sendQueue.mutex);
+        Locked locked;
         if (isCountedKeyDown(request) && sendQueue.keyDowns.perKey[request.wParam] > 0) return false;
         append(request);
     }
-    sendQueue.notEmpty.notify_one();
+    platform::wakeOneSleeper(sendQueue.lock);
     return true;
 }
 
@@ -134,32 +143,32 @@ void pushKeyTap(std::uint32_t virtualKey, std::int32_t delayMs) {
 }
 
 SendRequest waitForSendRequest() {
-    std::unique_lock lock(sendQueue.mutex);
+    Locked locked;
     finishRecordInHand();
     ++sendQueue.waiting;
-    sendQueue.notEmpty.wait(lock, [] { return !sendQueue.records.empty(); });
+    while (sendQueue.records.empty()) platform::sleepReleased(sendQueue.lock);
     --sendQueue.waiting;
     return takeFront();
 }
 
 std::optional<SendRequest> tryTakeSendRequest() {
-    std::lock_guard lock(sendQueue.mutex);
+    Locked locked;
     finishRecordInHand();
     if (sendQueue.records.empty()) return std::nullopt;
     return takeFront();
 }
 
 std::size_t queuedSendRequests() {
-    std::lock_guard lock(sendQueue.mutex);
+    Locked locked;
     return sendQueue.records.size();
 }
 
 int sendQueueWaiters() {
-    std::lock_guard lock(sendQueue.mutex);
+    Locked locked;
     return sendQueue.waiting;
 }
 
 bool sendQueueIdle() {
-    std::lock_guard lock(sendQueue.mutex);
+    Locked locked;
     return sendQueue.records.empty() && sendQueue.waiting > 0;
 }

@@ -141,6 +141,22 @@ inline constexpr IntegrityLevel systemIntegrity = 0x4000;
 std::optional<IntegrityLevel> windowIntegrityLevel(WindowId window);
 std::optional<IntegrityLevel> ownIntegrityLevel();
 
+// The lock of the queue between the hooks and the delivery worker, with the
+// one condition the worker sleeps on. Win32: a slim reader/writer lock and a
+// condition variable, which under Wine lock, sleep and wake inside the
+// process, where the standard library's condition variable (winpthreads)
+// sleeps on a semaphore: a round trip to the wineserver for every sleep and
+// every wake-up. Elsewhere the standard library's own.
+struct SleepingLock;
+SleepingLock& newSleepingLock();  // lives until the process ends
+void acquire(SleepingLock& lock);
+void release(SleepingLock& lock);
+// Releases the lock, sleeps until woken (or, rarely, for no reason: check
+// again), and takes the lock back.
+void sleepReleased(SleepingLock& lock);
+// Wakes one thread asleep in sleepReleased, if any.
+void wakeOneSleeper(SleepingLock& lock);
+
 // Cursor and keyboard state
 Point cursorPos();
 void setCursorPos(int x, int y);

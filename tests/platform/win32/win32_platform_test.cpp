@@ -256,6 +256,34 @@ TEST(Win32State, KeyStateReadsThisThreadsKeyboardState) {
     SetKeyboardState(saved);
 }
 
+// A thread asleep on the lock wakes to each change made under it: a hundred
+// hand-overs back and forth, as the hooks and the worker make them.
+TEST(Win32SleepingLock, EachSleeperWakesToTheChangeMadeUnderTheLock) {
+    platform::SleepingLock& lock = platform::newSleepingLock();
+    int turn = 0;  // even: the answerer's turn to wait; odd: its turn to answer
+    constexpr int rounds = 100;
+    std::thread answerer([&] {
+        for (int round = 0; round < rounds; ++round) {
+            platform::acquire(lock);
+            while (turn != 2 * round + 1) platform::sleepReleased(lock);
+            turn = 2 * round + 2;
+            platform::release(lock);
+            platform::wakeOneSleeper(lock);
+        }
+    });
+    for (int round = 0; round < rounds; ++round) {
+        platform::acquire(lock);
+        turn = 2 * round + 1;
+        platform::release(lock);
+        platform::wakeOneSleeper(lock);
+        platform::acquire(lock);
+        while (turn != 2 * round + 2) platform::sleepReleased(lock);
+        platform::release(lock);
+    }
+    answerer.join();
+    EXPECT_EQ(turn, 2 * rounds);
+}
+
 TEST(Win32State, TheCursorGoesWhereItIsSet) {
     for (const Point target : {Point{200, 150}, Point{17, 900}}) {
         platform::setCursorPos(target.x, target.y);
