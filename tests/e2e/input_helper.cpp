@@ -25,6 +25,10 @@
 //   restore <hwnd>           ShowWindow(SW_RESTORE)
 //   now                      print "now <ms>": the performance counter, the
 //                            clock of the "sent" lines and the windows' logs
+//   await <file> <seconds>   wait until the file exists (polled every
+//                            millisecond), at most so long: with "now" after
+//                            it, a script brackets one reading of the counter
+//                            between its own clock's readings closely
 //
 // A <vk> is a number (0x41) or a single letter or digit. Lines go to standard
 // output ("sent <vk> <ms>" for each key-down, on the test windows' clock); a
@@ -271,6 +275,15 @@ int main(int argc, char** argv) {
         } else if (command == "minimize" || command == "restore") {
             need(i, 1);
             ShowWindow(parseWindow(argv[++i]), command == "minimize" ? SW_MINIMIZE : SW_RESTORE);
+        } else if (command == "await") {
+            need(i, 2);
+            const char* path = argv[i + 1];
+            const DWORD deadline = GetTickCount() + static_cast<DWORD>(std::atoi(argv[i + 2])) * 1000;
+            i += 2;
+            while (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) {
+                if (static_cast<LONG>(GetTickCount() - deadline) >= 0) fail(std::string("no file ") + path);
+                Sleep(1);
+            }
         } else if (command == "now") {
             std::printf("now %.3f\n", nowMs());
         } else if (command == "workarea") {
