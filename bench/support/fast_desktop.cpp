@@ -141,6 +141,10 @@ std::int16_t keyState(int virtualKey) {
     return desktop.keysDown[static_cast<std::size_t>(virtualKey)] ? static_cast<std::int16_t>(-128) : 0;
 }
 
+void keyStates(const int* virtualKeys, std::size_t count, std::int16_t* states) {
+    for (std::size_t i = 0; i < count; ++i) states[i] = keyState(virtualKeys[i]);
+}
+
 std::uint32_t tickCount() { return desktop.tick; }
 void sleepMs(std::uint32_t) {}
 int runtimeRand() { return 0; }

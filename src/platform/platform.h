@@ -162,6 +162,12 @@ Point cursorPos();
 void setCursorPos(int x, int y);
 // GetKeyState: negative while the key or button is down.
 std::int16_t keyState(int virtualKey);
+// keyState for several keys, as of one moment. The Win32 layer reads the
+// thread's whole key-state table in one call (GetKeyboardState, the same
+// table GetKeyState reads), which under Wine is one round trip to the
+// wineserver where each GetKeyState is one of its own. Elsewhere keyState of
+// each key in turn.
+void keyStates(const int* virtualKeys, std::size_t count, std::int16_t* states);
 
 // Time and chance
 std::uint32_t tickCount();

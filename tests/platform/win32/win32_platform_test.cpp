@@ -256,6 +256,30 @@ TEST(Win32State, KeyStateReadsThisThreadsKeyboardState) {
     SetKeyboardState(saved);
 }
 
+// One reading of several keys gives what keyState gives for each of them.
+TEST(Win32State, KeyStatesReadTheTableKeyStateReads) {
+    BYTE saved[256];
+    ASSERT_TRUE(GetKeyboardState(saved));
+    BYTE state[256];
+    std::memcpy(state, saved, sizeof state);
+    const std::array<std::pair<int, BYTE>, 5> keys{{{VK_F12, 0x80}, {VK_F11, 0x01}, {VK_F10, 0x00},
+                                                    {VK_F9, 0x81}, {VK_LBUTTON, 0x80}}};
+    for (const auto& [key, value] : keys) state[key] = value;
+    ASSERT_TRUE(SetKeyboardState(state));
+
+    std::array<int, keys.size()> codes{};
+    for (std::size_t i = 0; i < keys.size(); ++i) codes[i] = keys[i].first;
+    std::array<std::int16_t, keys.size()> states{};
+    platform::keyStates(codes.data(), codes.size(), states.data());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(keys[i].first);
+        EXPECT_EQ(states[i], platform::keyState(keys[i].first));
+        EXPECT_EQ(states[i] < 0, (keys[i].second & 0x80) != 0);
+    }
+
+    SetKeyboardState(saved);
+}
+
 // A thread asleep on the lock wakes to each change made under it: a hundred
 // hand-overs back and forth, as the hooks and the worker make them.
 TEST(Win32SleepingLock, EachSleeperWakesToTheChangeMadeUnderTheLock) {
