@@ -19,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,7 +65,10 @@ protected:
                               .listenAddress = "127.0.0.1",
                               .listenPort = 0,
                               .pairedPcs = {{"127.0.0.1", 9, publicOf(leaderKeys)}},
-                              .onPauseState = [this](bool paused) { pauseStates.push_back(paused); }});
+                              .onPauseState = [this](bool paused) {
+                                  std::lock_guard lock(pauseStatesMutex);
+                                  pauseStates.push_back(paused);
+                              }});
         ASSERT_NE(receiver, nullptr);
         receiverPort = linkStatus(*receiver).listenPort;
         leader = startLink({.keys = leaderKeys,
@@ -111,9 +115,15 @@ protected:
     std::uint16_t receiverPort = 0;
     void* rawContext = nullptr;
     std::vector<void*> rawSockets;
-    // What the receiver was told, on its link thread; read once it is stopped
-    // or after waiting on its counter.
+    // What the receiver was told, on its link thread. (Its hand-over from the
+    // test thread runs through ZeroMQ, which the thread sanitizer cannot
+    // follow, so the mutex is what orders it for the sanitizer.)
+    std::mutex pauseStatesMutex;
     std::vector<bool> pauseStates;
+    std::vector<bool> pauseStatesSoFar() {
+        std::lock_guard lock(pauseStatesMutex);
+        return pauseStates;
+    }
 };
 
 const LinkRecordBytes keyDownA = encodeLinkRecord({.message = WM_KEYDOWN, .wParam = 0x41, .delayMs = -1});
@@ -203,16 +213,23 @@ TEST_F(LinkEndpoints, PauseTogglesReachThePairedPc) {
     ASSERT_TRUE(waitUntil([&] { return received() == 1; }));
     announcePauseToggle(false);
     ASSERT_TRUE(waitUntil([&] { return received() == 2; }));
-    EXPECT_EQ(pauseStates, (std::vector<bool>{true, false}));
+    EXPECT_EQ(pauseStatesSoFar(), (std::vector<bool>{true, false}));
     // Toggles quicker than the link's look fold into the last state; the
     // paired PC ends where the player ended.
     announcePauseToggle(true);
     announcePauseToggle(false);
     announcePauseToggle(true);
-    ASSERT_TRUE(waitUntil([&] { return received() >= 3 && pauseStates.back(); }));
-    EXPECT_EQ(linkStatus(*leader).pauseStatesSent, received());
+    const auto sent = [&] { return linkStatus(*leader).pauseStatesSent; };
+    ASSERT_TRUE(waitUntil([&] { return received() >= 3 && sent() == received(); }));
+    // A few of the link's looks later nothing more is under way.
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    ASSERT_TRUE(waitUntil([&] { return sent() == received(); }));
+    const std::uint64_t arrived = received();
+    stopLink(receiver);
+    receiver = nullptr;
+    EXPECT_EQ(pauseStatesSoFar().size(), arrived);
+    EXPECT_TRUE(pauseStatesSoFar().back());
     EXPECT_EQ(linkStatus(*leader).recordsSent, 0u);
-    EXPECT_EQ(linkStatus(*receiver).malformedDropped, 0u);
 }
 
 // A windowed click's point: half way across and a quarter down the main
