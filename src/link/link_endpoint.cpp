@@ -240,11 +240,17 @@ void runLinkThread(LinkEndpoint& endpoint) {
 }
 
 void runDeliveryThread(LinkEndpoint& endpoint) {
-    DeliveryTargets targets;
+    WorkerView view;
     for (;;) {
-        const auto record = takeReceivedRecord(endpoint.received, std::chrono::milliseconds(pollIntervalMs));
+        auto record = takeReceivedRecord(endpoint.received, std::chrono::milliseconds(0));
+        if (!record) {
+            // A record that finds this thread idle sees the desktop of its
+            // own moment.
+            view.current = false;
+            record = takeReceivedRecord(endpoint.received, std::chrono::milliseconds(pollIntervalMs));
+        }
         if (record) {
-            deliverRemoteRecord(*record, targets);
+            deliverRemoteRecord(*record, view);
             continue;
         }
         if (endpoint.stopping) return;
