@@ -242,18 +242,16 @@ void runLinkThread(LinkEndpoint& endpoint) {
 void runDeliveryThread(LinkEndpoint& endpoint) {
     WorkerView view;
     for (;;) {
-        auto record = takeReceivedRecord(endpoint.received, std::chrono::milliseconds(0));
+        auto record = tryTakeReceivedRecord(endpoint.received);
         if (!record) {
             // A record that finds this thread idle sees the desktop of its
             // own moment.
             view.current = false;
-            record = takeReceivedRecord(endpoint.received, std::chrono::milliseconds(pollIntervalMs));
+            record = takeReceivedRecord(endpoint.received);
         }
-        if (record) {
-            deliverRemoteRecord(*record, view);
-            continue;
-        }
-        if (endpoint.stopping) return;
+        // Closed, and everything that came in is delivered.
+        if (!record) return;
+        deliverRemoteRecord(*record, view);
     }
 }
 

@@ -148,7 +148,9 @@ std::optional<IntegrityLevel> ownIntegrityLevel();
 // sleeps on a semaphore: a round trip to the wineserver for every sleep and
 // every wake-up. Elsewhere the standard library's own.
 struct SleepingLock;
-SleepingLock& newSleepingLock();  // lives until the process ends
+SleepingLock& newSleepingLock();  // lives until deleteSleepingLock, if ever
+// Only once no thread holds it, sleeps on it or may still wake it.
+void deleteSleepingLock(SleepingLock& lock);
 void acquire(SleepingLock& lock);
 void release(SleepingLock& lock);
 // Releases the lock, sleeps until woken (or, rarely, for no reason: check

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
+#include <thread>
 #include <vector>
 
 using namespace platform;
@@ -16,7 +19,7 @@ LinkRecord up(std::uint32_t key) { return {.message = WM_KEYUP, .wParam = key}; 
 
 std::vector<LinkRecord> drain(ReceivedRecords& queue) {
     std::vector<LinkRecord> all;
-    while (const auto r = takeReceivedRecord(queue, std::chrono::milliseconds(0))) all.push_back(*r);
+    while (const auto r = tryTakeReceivedRecord(queue)) all.push_back(*r);
     return all;
 }
 
@@ -43,6 +46,23 @@ TEST(ReceivedRecords, AQueueOfNothingButReleasesStaysWithinItsCapacity) {
     pushReceivedRecord(queue, up(2));
     EXPECT_FALSE(pushReceivedRecord(queue, up(3)));
     EXPECT_EQ(drain(queue), (std::vector<LinkRecord>{up(1), up(2)}));
+}
+
+// The delivery thread sleeps until a record comes, and once the queue is
+// closed it still gets what came in before it hears of the close.
+TEST(ReceivedRecords, ASleepingTakerWakesToARecordAndToTheClose) {
+    ReceivedRecords queue;
+    std::vector<std::optional<LinkRecord>> taken;
+    std::thread taker([&] {
+        for (int i = 0; i < 3; ++i) taken.push_back(takeReceivedRecord(queue));
+    });
+    // Most likely asleep by now; either way it must see both records.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    pushReceivedRecord(queue, down(1));
+    pushReceivedRecord(queue, up(1));
+    closeReceivedRecords(queue);
+    taker.join();
+    EXPECT_EQ(taken, (std::vector<std::optional<LinkRecord>>{down(1), up(1), std::nullopt}));
 }
 
 TEST(HeldInputs, ReleasesWhatIsStillDownInTheOrderItWentDown) {

@@ -15,6 +15,8 @@ struct SleepingLock {
 
 SleepingLock& newSleepingLock() { return *new SleepingLock; }
 
+void deleteSleepingLock(SleepingLock& lock) { delete &lock; }
+
 void acquire(SleepingLock& lock) { lock.mutex.lock(); }
 
 void release(SleepingLock& lock) { lock.mutex.unlock(); }

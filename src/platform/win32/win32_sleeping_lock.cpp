@@ -12,6 +12,8 @@ struct SleepingLock {
 
 SleepingLock& newSleepingLock() { return *new SleepingLock; }
 
+void deleteSleepingLock(SleepingLock& lock) { delete &lock; }
+
 void acquire(SleepingLock& lock) { AcquireSRWLockExclusive(&lock.lock); }
 
 void release(SleepingLock& lock) { ReleaseSRWLockExclusive(&lock.lock); }
