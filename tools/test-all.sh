@@ -59,7 +59,7 @@ stage "ThreadSanitizer"
 if cmake -S . -B "$out/tsan" -DHERDCALLER_BUILD_UI=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" \
     -DCMAKE_CXX_FLAGS="-fsanitize=thread -fno-omit-frame-pointer" >/dev/null &&
     cmake --build "$out/tsan" -j"$jobs" >/dev/null; then
-    (cd "$out/tsan" && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan-suppressions.txt" ctest -j"$jobs" --output-on-failure |
+    (cd "$out/tsan" && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$HC_REPO_DIR/tests/tsan-suppressions.txt" ctest -j"$jobs" --output-on-failure |
         tail -4) || failed+=("tsan")
 else
     failed+=("tsan build")
