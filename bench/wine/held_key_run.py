@@ -20,7 +20,6 @@ import argparse
 import os
 import shutil
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
 from scenarios import TITLE, GameWindow, Run, ScenarioFailure, WM_KEYDOWN, WM_KEYUP, set_setting  # noqa: E402
@@ -47,16 +46,7 @@ class HeldKey:
 
     def settle(self, timeout):
         """Waits until no log has grown for longer than one Alt-Tab pause."""
-        sizes, since = None, time.monotonic()
-
-        def still():
-            nonlocal sizes, since
-            now = [len(w.lines()) for w in self.windows]
-            if now != sizes:
-                sizes, since = now, time.monotonic()
-            return time.monotonic() - since >= 2.5 * LONGEST_PAUSE_S
-
-        self.run.wait_for(still, "the logs to stop growing", timeout=timeout)
+        self.run.wait_until_still(lambda: [len(w.lines()) for w in self.windows], 2.5 * LONGEST_PAUSE_S, timeout)
 
     def wait_until_broadcasting(self):
         """Types 0 until every minion has it: the hooks are in and the threads warm."""

@@ -59,16 +59,7 @@ class Bench:
             window.mark()
 
     def settle(self, quiet=0.5, timeout=30):
-        sizes, since = None, time.monotonic()
-
-        def still():
-            nonlocal sizes, since
-            now = [len(w.lines()) for w in self.windows]
-            if now != sizes:
-                sizes, since = now, time.monotonic()
-            return time.monotonic() - since >= quiet
-
-        self.run.wait_for(still, "the logs to stop growing", timeout=timeout)
+        self.run.wait_until_still(lambda: [len(w.lines()) for w in self.windows], quiet, timeout)
 
     def wait_until_broadcasting(self, name):
         """Types 0 until every minion has it: the hooks are in and the threads warm."""

@@ -121,16 +121,7 @@ class PlayerPace(Bench):
 
     def settle_by_size(self, quiet=1.0, timeout=120):
         """Waits until no log has grown for `quiet` seconds, by file size: the logs grow large."""
-        sizes, since = None, time.monotonic()
-
-        def still():
-            nonlocal sizes, since
-            now = self.log_sizes()
-            if now != sizes:
-                sizes, since = now, time.monotonic()
-            return time.monotonic() - since >= quiet
-
-        self.run.wait_for(still, "the logs to stop growing", timeout=timeout)
+        self.run.wait_until_still(self.log_sizes, quiet, timeout)
 
     def call_costs(self, label, title):
         status, output = self.run.wine(label, self.args.call_costs, self.args.call_samples, timeout=300)

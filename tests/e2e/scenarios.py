@@ -146,6 +146,19 @@ class Run:
         if result.returncode != 0:
             raise ScenarioFailure(f"xdotool {' '.join(map(str, arguments))} failed: {result.stderr.strip()}")
 
+    def wait_until_still(self, measure, quiet, timeout):
+        """Waits until measure() (the logs' lengths, say) has not changed for `quiet` seconds."""
+        last, since = None, time.monotonic()
+
+        def still():
+            nonlocal last, since
+            now = measure()
+            if now != last:
+                last, since = now, time.monotonic()
+            return time.monotonic() - since >= quiet
+
+        self.wait_for(still, "the logs to stop growing", timeout=timeout)
+
     def wait_for(self, condition, what, timeout=5.0):
         limit = time.monotonic() + min(timeout, self.remaining())
         while not condition():
@@ -296,17 +309,7 @@ class Desktop:
 
     def settle(self):
         """Waits until no log has grown for QUIET_SECONDS."""
-        sizes = None
-        quiet_since = time.monotonic()
-
-        def quiet():
-            nonlocal sizes, quiet_since
-            now = [len(w.lines()) for w in self.windows]
-            if now != sizes:
-                sizes, quiet_since = now, time.monotonic()
-            return time.monotonic() - quiet_since >= QUIET_SECONDS
-
-        self.run.wait_for(quiet, "the logs to stop growing", timeout=10)
+        self.run.wait_until_still(lambda: [len(w.lines()) for w in self.windows], QUIET_SECONDS, timeout=10)
 
     def wait_posted(self, windows, count, what, timeout=5.0):
         self.run.wait_for(lambda: all(len(w.posted_keys()) >= count for w in windows),

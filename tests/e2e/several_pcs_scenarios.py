@@ -343,16 +343,7 @@ class Network:
 
     def settle(self):
         """Waits until no window's log has grown for QUIET_SECONDS."""
-        sizes, quiet_since = None, time.monotonic()
-
-        def quiet():
-            nonlocal sizes, quiet_since
-            now = [len(w.lines()) for w in self.windows]
-            if now != sizes:
-                sizes, quiet_since = now, time.monotonic()
-            return time.monotonic() - quiet_since >= QUIET_SECONDS
-
-        self.run.wait_for(quiet, "the logs to stop growing", timeout=10)
+        self.run.wait_until_still(lambda: [len(w.lines()) for w in self.windows], QUIET_SECONDS, timeout=10)
 
     def wait_posted(self, windows, count, what, timeout=5.0):
         self.run.wait_for(lambda: all(len(w.posted_keys()) >= count for w in windows),
