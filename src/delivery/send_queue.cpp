@@ -66,14 +66,6 @@ struct SharedQueue {
 // down a condition variable that a thread still waits on blocks the exit.
 SharedQueue& sendQueue = *new SharedQueue;
 
-// Holds the queue's lock for a scope.
-struct Locked {
-    Locked() { platform::acquire(sendQueue.lock); }
-    ~Locked() { platform::release(sendQueue.lock); }
-    Locked(const Locked&) = delete;
-    Locked& operator=(const Locked&) = delete;
-};
-
 }  // namespace
 
 std::string describeSendRequest(const SendRequest& r) {
@@ -121,7 +113,7 @@ SendRequest takeFront() {
 
 void pushSendRequest(const SendRequest& request) {
     {
-        Locked locked;
+        platform::HeldLock locked(sendQueue.lock);
         append(request);
     }
     platform::wakeOneSleeper(sendQueue.lock);
@@ -129,7 +121,7 @@ void pushSendRequest(const SendRequest& request) {
 
 bool pushRepeatedKeyDown(const SendRequest& request) {
     {
-        Locked locked;
+        platform::HeldLock locked(sendQueue.lock);
         if (isCountedKeyDown(request) && sendQueue.keyDowns.perKey[request.wParam] > 0) return false;
         append(request);
     }
@@ -143,7 +135,7 @@ void pushKeyTap(std::uint32_t virtualKey, std::int32_t delayMs) {
 }
 
 SendRequest waitForSendRequest() {
-    Locked locked;
+    platform::HeldLock locked(sendQueue.lock);
     finishRecordInHand();
     ++sendQueue.waiting;
     while (sendQueue.records.empty()) platform::sleepReleased(sendQueue.lock);
@@ -152,23 +144,23 @@ SendRequest waitForSendRequest() {
 }
 
 std::optional<SendRequest> tryTakeSendRequest() {
-    Locked locked;
+    platform::HeldLock locked(sendQueue.lock);
     finishRecordInHand();
     if (sendQueue.records.empty()) return std::nullopt;
     return takeFront();
 }
 
 std::size_t queuedSendRequests() {
-    Locked locked;
+    platform::HeldLock locked(sendQueue.lock);
     return sendQueue.records.size();
 }
 
 int sendQueueWaiters() {
-    Locked locked;
+    platform::HeldLock locked(sendQueue.lock);
     return sendQueue.waiting;
 }
 
 bool sendQueueIdle() {
-    Locked locked;
+    platform::HeldLock locked(sendQueue.lock);
     return sendQueue.records.empty() && sendQueue.waiting > 0;
 }

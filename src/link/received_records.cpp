@@ -11,18 +11,6 @@ bool isReleaseRecord(const LinkRecord& record) {
 
 namespace {
 
-// The queue's lock for one scope.
-class Held {
-public:
-    explicit Held(ReceivedRecords& queue) : queue(queue) { platform::acquire(queue.lock); }
-    ~Held() { platform::release(queue.lock); }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-
-private:
-    ReceivedRecords& queue;
-};
-
 // Under the lock.
 bool pushLocked(ReceivedRecords& queue, const LinkRecord& record, bool& kept) {
     if (queue.records.size() >= queue.capacity) {
@@ -53,7 +41,7 @@ bool pushReceivedRecord(ReceivedRecords& queue, const LinkRecord& record) {
     bool kept = true;
     bool queued = false;
     {
-        Held held(queue);
+        platform::HeldLock held(queue.lock);
         queued = pushLocked(queue, record, kept);
     }
     if (!queued) return false;
@@ -63,25 +51,25 @@ bool pushReceivedRecord(ReceivedRecords& queue, const LinkRecord& record) {
 }
 
 std::optional<LinkRecord> tryTakeReceivedRecord(ReceivedRecords& queue) {
-    Held held(queue);
+    platform::HeldLock held(queue.lock);
     return takeFrontLocked(queue);
 }
 
 std::optional<LinkRecord> takeReceivedRecord(ReceivedRecords& queue) {
-    Held held(queue);
+    platform::HeldLock held(queue.lock);
     while (queue.records.empty() && !queue.closed) platform::sleepReleased(queue.lock);
     return takeFrontLocked(queue);
 }
 
 void closeReceivedRecords(ReceivedRecords& queue) {
     {
-        Held held(queue);
+        platform::HeldLock held(queue.lock);
         queue.closed = true;
     }
     platform::wakeOneSleeper(queue.lock);
 }
 
 std::uint64_t droppedReceivedRecords(ReceivedRecords& queue) {
-    Held held(queue);
+    platform::HeldLock held(queue.lock);
     return queue.dropped;
 }

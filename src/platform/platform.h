@@ -158,6 +158,17 @@ void release(SleepingLock& lock);
 void sleepReleased(SleepingLock& lock);
 // Wakes one thread asleep in sleepReleased, if any.
 void wakeOneSleeper(SleepingLock& lock);
+// Holds a sleeping lock for a scope.
+class HeldLock {
+public:
+    explicit HeldLock(SleepingLock& lock) : lock(lock) { acquire(lock); }
+    ~HeldLock() { release(lock); }
+    HeldLock(const HeldLock&) = delete;
+    HeldLock& operator=(const HeldLock&) = delete;
+
+private:
+    SleepingLock& lock;
+};
 
 // Cursor and keyboard state
 Point cursorPos();
