@@ -10,7 +10,16 @@
 //
 // Counters (microseconds): p50_us, p99_us, max_us of sent -> first post;
 // checked_p50_us, checked_p99_us of sent -> the receiver's link thread having
-// checked and queued the record (seen by polling its counter, so a little late).
+// checked the record (seen by polling its counter, so a little late).
+//
+// link/BareZeroMq is the yardstick under it: ZeroMQ alone, the same CURVE
+// PUSH to PULL over 127.0.0.1 at the same pace, a thread asleep in zmq_poll
+// stamping each message as it reads it. What the link adds is the
+// difference.
+//
+// The measuring thread yields while it waits, as nothing on a player's PC
+// spins: on two cores a spinning waiter keeps one core from the threads it
+// measures, and the scheduler's slices then show up as a p99 of milliseconds.
 #include "link/link_endpoint.h"
 #include "platform/window_messages.h"
 #include "support/bench_scene.h"
@@ -18,6 +27,7 @@
 #include "support/fast_desktop.h"
 
 #include <benchmark/benchmark.h>
+#include <zmq.h>
 
 #include <algorithm>
 #include <atomic>
@@ -56,6 +66,7 @@ bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
     const auto deadline = BenchClock::now() + limit;
     while (!condition())
         if (BenchClock::now() > deadline) return false;
+        else std::this_thread::yield();
     return true;
 }
 
@@ -124,6 +135,76 @@ void BM_LinkLoopback(benchmark::State& state) {
     stopLink(receiver);
 }
 
+void setCurveKeys(void* socket, const LinkKeyPair& own, const LinkKeyPair* server) {
+    const int on = 1;
+    if (!server) {
+        zmq_setsockopt(socket, ZMQ_CURVE_SERVER, &on, sizeof on);
+    } else {
+        const CurveKey serverKey = *parsePublicKeyText(server->publicKeyText);
+        const CurveKey ownPublic = *parsePublicKeyText(own.publicKeyText);
+        zmq_setsockopt(socket, ZMQ_CURVE_SERVERKEY, serverKey.data(), serverKey.size());
+        zmq_setsockopt(socket, ZMQ_CURVE_PUBLICKEY, ownPublic.data(), ownPublic.size());
+    }
+    zmq_setsockopt(socket, ZMQ_CURVE_SECRETKEY, own.secretKey.data(), own.secretKey.size());
+}
+
+void BM_BareZeroMq(benchmark::State& state) {
+    const LinkKeyPair senderKeys = *makeLinkKeyPair();
+    const LinkKeyPair receiverKeys = *makeLinkKeyPair();
+    // A context each, as two PCs have: an I/O thread on either side.
+    void* receiverContext = zmq_ctx_new();
+    void* senderContext = zmq_ctx_new();
+    void* pull = zmq_socket(receiverContext, ZMQ_PULL);
+    void* push = zmq_socket(senderContext, ZMQ_PUSH);
+    setCurveKeys(pull, receiverKeys, nullptr);
+    setCurveKeys(push, senderKeys, &receiverKeys);
+    zmq_bind(pull, "tcp://127.0.0.1:*");
+    char bound[256] = {};
+    std::size_t boundSize = sizeof bound;
+    zmq_getsockopt(pull, ZMQ_LAST_ENDPOINT, bound, &boundSize);
+    zmq_connect(push, bound);
+    std::atomic<bool> stopping{false};
+    std::atomic<std::int64_t> readNs{0};
+    std::thread reader([&] {
+        while (!stopping) {
+            zmq_pollitem_t item{pull, 0, ZMQ_POLLIN, 0};
+            if (zmq_poll(&item, 1, 50) <= 0) continue;
+            LinkRecordBytes bytes{};
+            if (zmq_recv(pull, bytes.data(), bytes.size(), ZMQ_DONTWAIT) >= 0) readNs = nowNs();
+        }
+    });
+    const LinkRecordBytes bytes = encodeLinkRecord({.message = WM_KEYDOWN, .wParam = 0x31});
+    std::vector<std::int64_t> latencies;
+    latencies.reserve(static_cast<std::size_t>(state.max_iterations));
+    for (auto _ : state) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        readNs = 0;
+        const std::int64_t sent = nowNs();
+        // Blocks until the connection is up, so the first sample waits for
+        // the handshake; it is left out below.
+        zmq_send(push, bytes.data(), bytes.size(), 0);
+        if (!waitFor([&] { return readNs.load() != 0; }, std::chrono::seconds(5))) {
+            state.SkipWithError("the message was not read within 5 s");
+            break;
+        }
+        latencies.push_back(readNs.load() - sent);
+        state.SetIterationTime(static_cast<double>(latencies.back()) * 1e-9);
+    }
+    if (!latencies.empty()) latencies.erase(latencies.begin());
+    state.counters["p50_us"] = quantileUs(latencies, 0.5);
+    state.counters["p99_us"] = quantileUs(latencies, 0.99);
+    state.counters["max_us"] = quantileUs(latencies, 1.0);
+    stopping = true;
+    reader.join();
+    for (void* socket : {push, pull}) {
+        const int zero = 0;
+        zmq_setsockopt(socket, ZMQ_LINGER, &zero, sizeof zero);
+        zmq_close(socket);
+    }
+    zmq_ctx_term(senderContext);
+    zmq_ctx_term(receiverContext);
+}
+
 bool takeFlag(const char* argument, const char* prefix, const char*& value) {
     const std::size_t length = std::char_traits<char>::length(prefix);
     if (std::char_traits<char>::compare(argument, prefix, length) != 0) return false;
@@ -145,6 +226,10 @@ int main(int argc, char** argv) {
     }
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RegisterBenchmark("link/Loopback", BM_LinkLoopback)
+        ->Iterations(static_cast<benchmark::IterationCount>(linkSamples))
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("link/BareZeroMq", BM_BareZeroMq)
         ->Iterations(static_cast<benchmark::IterationCount>(linkSamples))
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);

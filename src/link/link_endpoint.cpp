@@ -89,6 +89,8 @@ struct LinkEndpoint {
     std::mutex sendMutex;  // the PUSH sockets are used from the sending threads
     std::vector<std::unique_ptr<Peer>> peers;
     ReceivedRecords received;
+    // The look at this PC's desktop, used by whoever holds the delivery claim.
+    WorkerView deliveryView;
     // What each sending PC holds down, by its connection's socket (only
     // connections that passed the handshake deliver records): the link
     // thread's own. A refused stranger's disconnection finds nothing here.
@@ -178,6 +180,13 @@ void receiveRecord(LinkEndpoint& endpoint) {
     auto entry = std::find_if(held.begin(), held.end(), [&](const auto& e) { return e.first == sender; });
     if (entry == held.end()) entry = held.insert(held.end(), {sender, HeldInputs{}});
     noteHeldInput(entry->second, *record);
+    // Nothing before it is still to be carried out: one thread hop less.
+    if (deliversWithoutWaiting(*record) && claimIdleDelivery(endpoint.received)) {
+        endpoint.deliveryView.current = false;
+        deliverRemoteRecord(*record, endpoint.deliveryView);
+        finishDelivery(endpoint.received);
+        return;
+    }
     pushReceivedRecord(endpoint.received, *record);
 }
 
@@ -240,18 +249,19 @@ void runLinkThread(LinkEndpoint& endpoint) {
 }
 
 void runDeliveryThread(LinkEndpoint& endpoint) {
-    WorkerView view;
+    WorkerView& view = endpoint.deliveryView;
     for (;;) {
         auto record = tryTakeReceivedRecord(endpoint.received);
         if (!record) {
+            record = takeReceivedRecord(endpoint.received);
             // A record that finds this thread idle sees the desktop of its
             // own moment.
-            view.current = false;
-            record = takeReceivedRecord(endpoint.received);
+            if (record) view.current = false;
         }
         // Closed, and everything that came in is delivered.
         if (!record) return;
         deliverRemoteRecord(*record, view);
+        finishDelivery(endpoint.received);
     }
 }
 

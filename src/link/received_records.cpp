@@ -29,9 +29,10 @@ bool pushLocked(ReceivedRecords& queue, const LinkRecord& record, bool& kept) {
 }
 
 std::optional<LinkRecord> takeFrontLocked(ReceivedRecords& queue) {
-    if (queue.records.empty()) return std::nullopt;
+    if (queue.records.empty() || queue.delivering) return std::nullopt;
     const LinkRecord front = queue.records.front();
     queue.records.pop_front();
+    queue.delivering = true;
     return front;
 }
 
@@ -57,8 +58,25 @@ std::optional<LinkRecord> tryTakeReceivedRecord(ReceivedRecords& queue) {
 
 std::optional<LinkRecord> takeReceivedRecord(ReceivedRecords& queue) {
     platform::HeldLock held(queue.lock);
-    while (queue.records.empty() && !queue.closed) platform::sleepReleased(queue.lock);
+    while ((queue.records.empty() || queue.delivering) && !queue.closed) platform::sleepReleased(queue.lock);
     return takeFrontLocked(queue);
+}
+
+bool claimIdleDelivery(ReceivedRecords& queue) {
+    platform::HeldLock held(queue.lock);
+    if (!queue.records.empty() || queue.delivering || queue.closed) return false;
+    queue.delivering = true;
+    return true;
+}
+
+void finishDelivery(ReceivedRecords& queue) {
+    bool waiting = false;
+    {
+        platform::HeldLock held(queue.lock);
+        queue.delivering = false;
+        waiting = !queue.records.empty();
+    }
+    if (waiting) platform::wakeOneSleeper(queue.lock);
 }
 
 void closeReceivedRecords(ReceivedRecords& queue) {

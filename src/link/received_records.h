@@ -4,6 +4,11 @@
 // and a release (key-up, button-up) is never the one dropped while anything
 // else is there to make room, so nothing stays held on a game window.
 //
+// A record that needs no wait may skip the queue: when nothing waits in it
+// and nothing is being delivered, the link thread delivers it itself, which
+// saves the hand-over to the delivery thread without ever letting a record
+// overtake an earlier one. Whoever delivers holds the delivery claim.
+//
 // It sleeps and wakes on the platform's sleeping lock, as the send queue
 // does: under Wine the standard library's condition variable costs a round
 // trip to the wineserver for every sleep and every wake-up.
@@ -29,16 +34,22 @@ struct ReceivedRecords {
     std::size_t capacity = 1024;
     std::uint64_t dropped = 0;
     bool closed = false;
+    bool delivering = false;  // the delivery claim is held
 };
 
 bool isReleaseRecord(const LinkRecord& record);
 // False when the record (or, for a release, an older non-release record) was
 // dropped to keep within the capacity.
 bool pushReceivedRecord(ReceivedRecords& queue, const LinkRecord& record);
-// The front record, if one waits.
+// The front record, if one waits and nobody else is delivering; with it the
+// delivery claim, until finishDelivery.
 std::optional<LinkRecord> tryTakeReceivedRecord(ReceivedRecords& queue);
-// The front record; sleeps until one comes. Nothing once the queue is closed
-// and empty.
+// The same, sleeping until it can. Nothing once the queue is closed and empty.
 std::optional<LinkRecord> takeReceivedRecord(ReceivedRecords& queue);
+// The delivery claim for a record that did not go through the queue: only
+// when nothing waits in it, nothing is being delivered and it is open.
+bool claimIdleDelivery(ReceivedRecords& queue);
+// Gives the claim back.
+void finishDelivery(ReceivedRecords& queue);
 void closeReceivedRecords(ReceivedRecords& queue);
 std::uint64_t droppedReceivedRecords(ReceivedRecords& queue);

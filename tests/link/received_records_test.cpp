@@ -19,7 +19,10 @@ LinkRecord up(std::uint32_t key) { return {.message = WM_KEYUP, .wParam = key}; 
 
 std::vector<LinkRecord> drain(ReceivedRecords& queue) {
     std::vector<LinkRecord> all;
-    while (const auto r = tryTakeReceivedRecord(queue)) all.push_back(*r);
+    while (const auto r = tryTakeReceivedRecord(queue)) {
+        all.push_back(*r);
+        finishDelivery(queue);
+    }
     return all;
 }
 
@@ -54,7 +57,10 @@ TEST(ReceivedRecords, ASleepingTakerWakesToARecordAndToTheClose) {
     ReceivedRecords queue;
     std::vector<std::optional<LinkRecord>> taken;
     std::thread taker([&] {
-        for (int i = 0; i < 3; ++i) taken.push_back(takeReceivedRecord(queue));
+        for (int i = 0; i < 3; ++i) {
+            taken.push_back(takeReceivedRecord(queue));
+            if (taken.back()) finishDelivery(queue);
+        }
     });
     // Most likely asleep by now; either way it must see both records.
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -63,6 +69,33 @@ TEST(ReceivedRecords, ASleepingTakerWakesToARecordAndToTheClose) {
     closeReceivedRecords(queue);
     taker.join();
     EXPECT_EQ(taken, (std::vector<std::optional<LinkRecord>>{down(1), up(1), std::nullopt}));
+}
+
+// The link thread may deliver a record itself only when that cannot let it
+// overtake another: nothing waits and nothing is under way. Whoever holds the
+// claim delivers alone; a taker asleep behind it wakes when it is given back.
+TEST(ReceivedRecords, TheIdleClaimNeverLetsARecordOvertakeAnother) {
+    ReceivedRecords queue;
+    EXPECT_TRUE(claimIdleDelivery(queue));
+    EXPECT_FALSE(claimIdleDelivery(queue));  // under way
+    pushReceivedRecord(queue, down(1));
+    EXPECT_EQ(tryTakeReceivedRecord(queue), std::nullopt);  // not while claimed
+    std::optional<LinkRecord> taken;
+    std::thread taker([&] {
+        taken = takeReceivedRecord(queue);
+        finishDelivery(queue);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    finishDelivery(queue);
+    taker.join();
+    EXPECT_EQ(taken, down(1));
+    pushReceivedRecord(queue, up(1));
+    EXPECT_FALSE(claimIdleDelivery(queue));  // a record waits
+    EXPECT_EQ(drain(queue), std::vector<LinkRecord>{up(1)});
+    EXPECT_TRUE(claimIdleDelivery(queue));
+    finishDelivery(queue);
+    closeReceivedRecords(queue);
+    EXPECT_FALSE(claimIdleDelivery(queue));  // closed
 }
 
 TEST(HeldInputs, ReleasesWhatIsStillDownInTheOrderItWentDown) {
