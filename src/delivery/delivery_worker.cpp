@@ -1,11 +1,44 @@
 #include "delivery/delivery_worker.h"
 
+#include "delivery/failed_posts.h"
 #include "platform/platform.h"
+#include "platform/window_messages.h"
+#include "settings/broadcast_settings.h"
 
 #include <atomic>
 
 namespace {
 std::atomic<TakenRecordObserver> takenRecordObserver{nullptr};
+
+void post(platform::WindowId window, const SendRequest& record) {
+    if (!platform::postMessage(window, record.message, record.wParam, record.lParam)) countFailedPost();
+}
+
+// A repeat of a held key takes a second or more to go round the minions with
+// the Alt-Tab imitation. When the player lets go meanwhile, the release takes
+// over: the minions not yet reached get it in place of the repeat (they hold
+// the key since its first press), then those reached get it too, each after
+// its usual pause. So the key-up reaches every minion within one paced
+// delivery of the release, instead of after the rest of the repeat and then
+// its own.
+void deliverRepeatGivingWayToRelease(const SendRequest& repeat, WorkerView& view) {
+    std::optional<SendRequest> release;
+    GameWindowList& reached = view.repeatReached;
+    reached.clear();
+    for (platform::WindowId window : view.targets.gameWindows) {
+        if (repeat.skipForeground && window == view.targets.foreground) continue;
+        platform::sleepMs(altTabPauseMs());
+        if (!release && (release = takeReleaseOfRepeatInHand(repeat)))
+            if (const TakenRecordObserver observer = takenRecordObserver) observer(*release);
+        if (!release) reached.push_back(window);
+        post(window, release ? *release : repeat);
+    }
+    if (!release) return;
+    for (platform::WindowId window : reached) {
+        platform::sleepMs(altTabPauseMs());
+        post(window, *release);
+    }
+}
 }  // namespace
 
 void setTakenRecordObserver(TakenRecordObserver observer) { takenRecordObserver = observer; }
@@ -23,6 +56,12 @@ void carryOutSendRequest(const SendRequest& request, WorkerView& view) {
         findDeliveryTargets(view.targets);
         view.current = true;
         view.takenAtTick = now;
+    }
+    if (request.delayMs == timing::paced && platform::isKeyDownMessage(request.message) &&
+        copyProgramOptions().imitateAltTab && recordInHandIsRepeat()) {
+        deliverRepeatGivingWayToRelease(request, view);
+        view.current = false;
+        return;
     }
     if (deliverMessageTo(view.targets, view.windowedClick, request.message, request.wParam, request.lParam,
                          request.skipForeground != 0, request.delayMs == -1))

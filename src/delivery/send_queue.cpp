@@ -15,6 +15,8 @@ class RequestRing {
 public:
     bool empty() const { return count_ == 0; }
     std::size_t size() const { return count_; }
+    // The record taken next; only while not empty.
+    const SendRequest& front() const { return slots_[head_]; }
     // The record last pushed; only while not empty.
     SendRequest& back() { return slots_[(head_ + count_ - 1) % slots_.size()]; }
     void push(const SendRequest& request) {
@@ -46,7 +48,10 @@ private:
 // the one worker does only when it is done with the last.
 struct KeyDownsInFlight {
     std::array<std::uint32_t, 256> perKey{};
+    // A repeat waits: it is then the only key-down of its key in the queue.
+    std::array<bool, 256> repeatWaiting{};
     bool holdingOne = false;  // the taker's last record was a counted key-down
+    bool heldIsRepeat = false;
     std::uint8_t heldKey = 0;
 };
 
@@ -98,6 +103,7 @@ void finishRecordInHand() {
     KeyDownsInFlight& keyDowns = sendQueue.keyDowns;
     if (keyDowns.holdingOne) --keyDowns.perKey[keyDowns.heldKey];
     keyDowns.holdingOne = false;
+    keyDowns.heldIsRepeat = false;
 }
 
 // Under the queue's lock.
@@ -105,8 +111,18 @@ SendRequest takeFront() {
     const SendRequest front = sendQueue.records.take();
     KeyDownsInFlight& keyDowns = sendQueue.keyDowns;
     keyDowns.holdingOne = isCountedKeyDown(front);
-    if (keyDowns.holdingOne) keyDowns.heldKey = static_cast<std::uint8_t>(front.wParam);
+    if (keyDowns.holdingOne) {
+        keyDowns.heldKey = static_cast<std::uint8_t>(front.wParam);
+        keyDowns.heldIsRepeat = keyDowns.repeatWaiting[keyDowns.heldKey];
+        keyDowns.repeatWaiting[keyDowns.heldKey] = false;
+    }
     return front;
+}
+
+bool isPacedReleaseOf(const SendRequest& release, const SendRequest& keyDown) {
+    return (release.message == platform::WM_KEYUP || release.message == platform::WM_SYSKEYUP) &&
+           release.wParam == keyDown.wParam && release.skipForeground == keyDown.skipForeground &&
+           release.delayMs == timing::paced;
 }
 
 }  // namespace
@@ -124,6 +140,7 @@ bool pushRepeatedKeyDown(const SendRequest& request) {
         platform::HeldLock locked(sendQueue.lock);
         if (isCountedKeyDown(request) && sendQueue.keyDowns.perKey[request.wParam] > 0) return false;
         append(request);
+        if (isCountedKeyDown(request)) sendQueue.keyDowns.repeatWaiting[request.wParam] = true;
     }
     platform::wakeOneSleeper(sendQueue.lock);
     return true;
@@ -147,6 +164,21 @@ std::optional<SendRequest> tryTakeSendRequest() {
     platform::HeldLock locked(sendQueue.lock);
     finishRecordInHand();
     if (sendQueue.records.empty()) return std::nullopt;
+    return takeFront();
+}
+
+bool recordInHandIsRepeat() {
+    platform::HeldLock locked(sendQueue.lock);
+    return sendQueue.keyDowns.holdingOne && sendQueue.keyDowns.heldIsRepeat;
+}
+
+std::optional<SendRequest> takeReleaseOfRepeatInHand(const SendRequest& repeat) {
+    platform::HeldLock locked(sendQueue.lock);
+    const KeyDownsInFlight& keyDowns = sendQueue.keyDowns;
+    if (!keyDowns.holdingOne || !keyDowns.heldIsRepeat || sendQueue.records.empty() ||
+        !isPacedReleaseOf(sendQueue.records.front(), repeat))
+        return std::nullopt;
+    finishRecordInHand();
     return takeFront();
 }
 

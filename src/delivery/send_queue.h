@@ -61,6 +61,13 @@ SendRequest waitForSendRequest();
 // Both count the record taken before by the caller as delivered: the one
 // worker comes back for the next record only when it is done with the last.
 std::optional<SendRequest> tryTakeSendRequest();
+// The worker's record in hand is a key-down queued by pushRepeatedKeyDown.
+bool recordInHandIsRepeat();
+// While the worker delivers a repeat (`repeat`, its record in hand): the
+// release of the same key, paced like it, if that is the front record. Taken
+// then, it becomes the record in hand. Nothing is ever taken past another
+// record, so the order holds.
+std::optional<SendRequest> takeReleaseOfRepeatInHand(const SendRequest& repeat);
 // How many records wait now.
 std::size_t queuedSendRequests();
 // How many threads wait in waitForSendRequest now: a test hands a record to a

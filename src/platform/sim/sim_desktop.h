@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -55,6 +56,10 @@ void scriptRand(const std::vector<int>& values);
 void setTickBase(std::uint32_t base);
 // Virtual time passes without a side effect (the player waits).
 void advance(std::uint32_t milliseconds);
+// Called by every sleep with the moment it ends, before the clock gets there:
+// what the player does while a thread sleeps, fired on the sleeping thread
+// (which may advance the clock up to that moment). Empty for nothing.
+void setDuringSleep(std::function<void(std::uint64_t until)> happenings);
 std::uint64_t now();
 
 void failHookInstall(platform::HookKind kind, bool fail);

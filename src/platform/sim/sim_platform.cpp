@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -47,6 +48,7 @@ struct Desktop {
     std::intptr_t nextHookResult = 0;
     std::vector<std::thread::id> sleepers;
     std::map<int, int> keyStateReads;
+    std::function<void(std::uint64_t until)> duringSleep;
 };
 
 // Recursive: a hook procedure fired by a test calls back into the platform.
@@ -214,10 +216,19 @@ std::uint32_t lastInputTick() {
 }
 
 void sleepMs(std::uint32_t milliseconds) {
+    std::function<void(std::uint64_t)> duringSleep;
+    std::uint64_t until = 0;
+    {
+        Lock lock(desktopMutex);
+        record("sleep " + std::to_string(milliseconds));
+        until = desktop.now + milliseconds;
+        desktop.sleepers.push_back(std::this_thread::get_id());
+        duringSleep = desktop.duringSleep;
+    }
+    // Outside the lock: what happens meanwhile calls into the desktop.
+    if (duringSleep) duringSleep(until);
     Lock lock(desktopMutex);
-    record("sleep " + std::to_string(milliseconds));
-    desktop.now += milliseconds;
-    desktop.sleepers.push_back(std::this_thread::get_id());
+    desktop.now = std::max(desktop.now, until);
 }
 
 int runtimeRand() {
@@ -332,6 +343,11 @@ void scriptRand(const std::vector<int>& values) {
 void setTickBase(std::uint32_t base) {
     Lock lock(desktopMutex);
     desktop.tickBase = base;
+}
+
+void setDuringSleep(std::function<void(std::uint64_t until)> happenings) {
+    Lock lock(desktopMutex);
+    desktop.duringSleep = std::move(happenings);
 }
 
 void advance(std::uint32_t milliseconds) {
