@@ -109,6 +109,17 @@ class PrefixRun(Run):
         self.env = env
 
 
+
+# QSettings doubles a leading "@" in the registry ("@" starts its own
+# encodings); a Z85 key begins with one once in 85 times.
+def stored_text(text):
+    return "@" + text if text.startswith("@") else text
+
+
+def read_text(stored):
+    return stored[1:] if stored.startswith("@@") else stored
+
+
 class Pc:
     """One prefix: its game windows, its herdcaller.exe and its link settings."""
 
@@ -173,7 +184,7 @@ class Pc:
                   f"[{LINK_GROUP}\\pairedPcs]", f'"size"="{len(paired)}"', ""]
         for number, (port, key) in enumerate(paired, 1):
             lines += [f"[{LINK_GROUP}\\pairedPcs\\{number}]", '"address"="127.0.0.1"', f'"port"="{port}"',
-                      f'"publicKey"="{key}"', ""]
+                      f'"publicKey"="{stored_text(key)}"', ""]
         path = os.path.join(self.run.work, f"link-{self.run.calls + 1:03d}.reg")
         with open(path, "w", newline="\r\n") as file:
             file.write("\n".join(lines) + "\n")
@@ -185,8 +196,10 @@ class Pc:
         status, output = self.run.wine("reg-query", "reg", "query", LINK_KEY, "/v", "publicKey")
         for line in output.splitlines():
             fields = line.split()
-            if status == 0 and len(fields) == 3 and fields[:2] == ["publicKey", "REG_SZ"] and len(fields[2]) == 40:
-                return fields[2]
+            if status == 0 and len(fields) == 3 and fields[:2] == ["publicKey", "REG_SZ"]:
+                key = read_text(fields[2])
+                if len(key) == 40:
+                    return key
         raise ScenarioFailure(f"{self.name}: no public key stored under {LINK_KEY} ({status}):\n{output}")
 
     def start_program(self):
