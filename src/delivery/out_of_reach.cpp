@@ -10,12 +10,12 @@ bool outOfReach(std::optional<platform::IntegrityLevel> windowLevel,
 }
 
 bool windowOutOfReach(platform::WindowId window) {
-    return outOfReach(platform::windowIntegrityLevel(window), platform::ownIntegrityLevel());
+    return outOfReach(platform::recentWindowIntegrityLevel(window), platform::ownIntegrityLevel());
 }
 
 std::size_t countOutOfReach(const GameWindowList& windows) {
     const auto ownLevel = platform::ownIntegrityLevel();
     return static_cast<std::size_t>(std::count_if(windows.begin(), windows.end(), [&](platform::WindowId window) {
-        return outOfReach(platform::windowIntegrityLevel(window), ownLevel);
+        return outOfReach(platform::recentWindowIntegrityLevel(window), ownLevel);
     }));
 }

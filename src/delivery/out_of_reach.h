@@ -14,6 +14,7 @@
 // The rule on its own. Not knowing our own level raises no alarm.
 bool outOfReach(std::optional<platform::IntegrityLevel> windowLevel,
                 std::optional<platform::IntegrityLevel> ownLevel);
-// Asks the system now; no window (0) is out of reach.
+// For the status shown every 200 ms: an answer up to a second old (see
+// recentWindowIntegrityLevel). No window (0) is out of reach.
 bool windowOutOfReach(platform::WindowId window);
 std::size_t countOutOfReach(const GameWindowList& windows);

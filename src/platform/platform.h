@@ -139,6 +139,13 @@ inline constexpr IntegrityLevel systemIntegrity = 0x4000;
 // The level of the process that owns the window; nothing when it cannot be
 // found out (the window is gone, or its process refuses to be looked at).
 std::optional<IntegrityLevel> windowIntegrityLevel(WindowId window);
+// The same, for the status shown every 200 ms: the Win32 layer answers from
+// what this thread found out about the window during the last second. A
+// process keeps its level for life, and under Wine each answer is six round
+// trips to the wineserver (the window's process, then opening and closing
+// the process and its token, and the label). Elsewhere windowIntegrityLevel.
+std::optional<IntegrityLevel> recentWindowIntegrityLevel(WindowId window);
+// Found out once: our own token keeps its level while we run.
 std::optional<IntegrityLevel> ownIntegrityLevel();
 
 // The lock of the queue between the hooks and the delivery worker, with the

@@ -178,6 +178,9 @@ std::optional<IntegrityLevel> windowIntegrityLevel(WindowId window) {
     return found ? found->integrity : std::nullopt;
 }
 
+// Asked afresh, so a test may change a level between two looks.
+std::optional<IntegrityLevel> recentWindowIntegrityLevel(WindowId window) { return windowIntegrityLevel(window); }
+
 std::optional<IntegrityLevel> ownIntegrityLevel() {
     Lock lock(desktopMutex);
     return desktop.ownIntegrity;

@@ -2,6 +2,9 @@
 // sub-authority of the token's mandatory label (advapi32).
 #include "platform/win32/win32_windows.h"
 
+#include <algorithm>
+#include <array>
+
 namespace platform {
 
 namespace {
@@ -42,6 +45,32 @@ std::optional<IntegrityLevel> windowIntegrityLevel(WindowId window) {
     return integrityOfProcess(process.handle);
 }
 
-std::optional<IntegrityLevel> ownIntegrityLevel() { return integrityOfProcess(GetCurrentProcess()); }
+std::optional<IntegrityLevel> recentWindowIntegrityLevel(WindowId window) {
+    struct Remembered {
+        WindowId window = 0;
+        std::uint32_t readAtTick = 0;
+        std::optional<IntegrityLevel> level;
+    };
+    // Per thread, so no lock; more slots than game windows, the oldest read
+    // again beyond that.
+    thread_local std::array<Remembered, 32> remembered;
+    thread_local std::size_t next = 0;
+    const std::uint32_t now = GetTickCount();
+    for (const Remembered& slot : remembered)
+        if (window != 0 && slot.window == window && now - slot.readAtTick < 1000) return slot.level;
+    const std::optional<IntegrityLevel> level = windowIntegrityLevel(window);
+    auto slot = std::find_if(remembered.begin(), remembered.end(), [&](const Remembered& r) { return r.window == window; });
+    if (slot == remembered.end()) {
+        slot = remembered.begin() + static_cast<std::ptrdiff_t>(next);
+        next = (next + 1) % remembered.size();
+    }
+    *slot = {window, now, level};
+    return level;
+}
+
+std::optional<IntegrityLevel> ownIntegrityLevel() {
+    static const std::optional<IntegrityLevel> own = integrityOfProcess(GetCurrentProcess());
+    return own;
+}
 
 }  // namespace platform

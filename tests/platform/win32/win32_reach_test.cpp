@@ -122,10 +122,14 @@ TEST(Win32Integrity, OurOwnLevelAndTheLevelOfOurWindowsAgree) {
     EXPECT_LE(*own, platform::systemIntegrity);
     TestWindow window{"GxWindowClass", 100, 100, 300, 200};
     EXPECT_EQ(platform::windowIntegrityLevel(window.id()), own);
+    EXPECT_EQ(platform::recentWindowIntegrityLevel(window.id()), own);
     const platform::WindowId gone = window.id();
     window.destroy();
     EXPECT_EQ(platform::windowIntegrityLevel(gone), std::nullopt);
     EXPECT_EQ(platform::windowIntegrityLevel(0), std::nullopt);
+    EXPECT_EQ(platform::recentWindowIntegrityLevel(0), std::nullopt);
+    // The status line's answer is the one read a moment ago.
+    EXPECT_EQ(platform::recentWindowIntegrityLevel(gone), own);
 }
 
 // A process started by us runs at our level, so its window can receive.
