@@ -16,7 +16,7 @@ results="$HC_OUT/bench-results"
 hc_require build
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DHERDCALLER_BUILD_UI=OFF -DHERDCALLER_BUILD_TESTS=OFF \
     -DHERDCALLER_BUILD_BENCH=ON >/dev/null
-cmake --build "$build" -j"$HC_JOBS" --target hook_bench delivery_bench latency_bench
+cmake --build "$build" -j"$HC_JOBS" --target hook_bench delivery_bench latency_bench link_bench
 
 mkdir -p "$results/samples"
 run() {
@@ -29,6 +29,7 @@ run() {
 run hook_bench --benchmark_min_time=0.2 --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 run delivery_bench --benchmark_min_time=0.5 --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 run latency_bench --idle_samples=10000 --samples_dir="$results/samples"
+run link_bench --link_samples=3000 --benchmark_repetitions=3
 
 if command -v gnuplot >/dev/null; then
     tools/plot-latency "$results/samples" "$results/latency.png"
