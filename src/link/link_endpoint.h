@@ -11,10 +11,10 @@
 // Threads: the link thread owns the listening socket, the ZAP handler and the
 // connection monitors; a delivery thread carries out what arrived, through a
 // bounded queue, except that the link thread delivers a record that needs no
-// wait itself when nothing is queued or under way. Sending runs on the caller's thread (the delivery worker),
-// serialised by a mutex, and never blocks. The link thread also sends the
-// player's pause toggles (broadcast/pause_announcement.h), within one poll
-// interval of the key.
+// wait itself when nothing is queued or under way. Sending runs on the
+// caller's thread (the delivery worker), serialised by a mutex, and never
+// blocks. The link thread also sends the player's pause toggles
+// (broadcast/pause_announcement.h), within one poll interval of the key.
 #pragma once
 
 #include "link/link_keys.h"
