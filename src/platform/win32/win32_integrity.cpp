@@ -59,7 +59,8 @@ std::optional<IntegrityLevel> recentWindowIntegrityLevel(WindowId window) {
     for (const Remembered& slot : remembered)
         if (window != 0 && slot.window == window && now - slot.readAtTick < 1000) return slot.level;
     const std::optional<IntegrityLevel> level = windowIntegrityLevel(window);
-    auto slot = std::find_if(remembered.begin(), remembered.end(), [&](const Remembered& r) { return r.window == window; });
+    auto slot = std::find_if(remembered.begin(), remembered.end(),
+                             [&](const Remembered& r) { return r.window == window; });
     if (slot == remembered.end()) {
         slot = remembered.begin() + static_cast<std::ptrdiff_t>(next);
         next = (next + 1) % remembered.size();
