@@ -9,6 +9,8 @@
 // start + 2i·gap and its key-up at start + (2i+1)·gap. The times are kept in
 // memory and written only at the end, so no file I/O runs during the burst.
 // Each line of the out file is "<down|up> 0x<vk> <ms>".
+#include "injection_clock.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -18,26 +20,6 @@
 namespace {
 
 LARGE_INTEGER frequency;
-
-long long counterNow() {
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return now.QuadPart;
-}
-
-// Sleeps while more than a scheduler tick is left, then yields until the
-// deadline: close to the schedule without holding a core for the whole run.
-void waitUntil(long long deadline) {
-    const long long tick = frequency.QuadPart / 800;  // 1.25 ms
-    for (;;) {
-        const long long left = deadline - counterNow();
-        if (left <= 0) return;
-        if (left > tick)
-            Sleep(1);
-        else
-            SwitchToThread();
-    }
-}
 
 struct Injection {
     bool up;
@@ -76,7 +58,7 @@ int main(int argc, char** argv) {
         input.ki.wVk = key;
         input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
         input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-        waitUntil(start + i * gap);
+        waitUntil(start + i * gap, frequency.QuadPart / 800);  // sleeps above a scheduler tick
         const long long at = counterNow();
         if (SendInput(1, &input, sizeof input) != 1) {
             std::fprintf(stderr, "SendInput failed at event %ld: %lu\n", i, GetLastError());

@@ -8,6 +8,8 @@
 // Key-down i is injected at start + i·gap, the key-up at start + key-downs·gap.
 // The times are written only at the end. Each line of the out file is
 // "<down|up> 0x<vk> <ms>".
+#include "injection_clock.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -17,26 +19,6 @@
 namespace {
 
 LARGE_INTEGER frequency;
-
-long long counterNow() {
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return now.QuadPart;
-}
-
-// Sleeps while more than a scheduler tick is left, then yields until the
-// deadline: close to the schedule without holding a core for the whole run.
-void waitUntil(long long deadline) {
-    const long long tick = frequency.QuadPart / 800;  // 1.25 ms
-    for (;;) {
-        const long long left = deadline - counterNow();
-        if (left <= 0) return;
-        if (left > tick)
-            Sleep(1);
-        else
-            SwitchToThread();
-    }
-}
 
 }  // namespace
 
@@ -66,7 +48,7 @@ int main(int argc, char** argv) {
     const long long start = counterNow() + gap;
     for (long i = 0; i <= keyDowns; ++i) {
         input.ki.dwFlags = i == keyDowns ? KEYEVENTF_KEYUP : 0;
-        waitUntil(start + i * gap);
+        waitUntil(start + i * gap, frequency.QuadPart / 800);  // sleeps above a scheduler tick
         const long long at = counterNow();
         if (SendInput(1, &input, sizeof input) != 1) {
             std::fprintf(stderr, "SendInput failed at event %ld: %lu\n", i, GetLastError());

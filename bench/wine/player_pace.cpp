@@ -15,6 +15,8 @@
 //
 // Keystroke j is the key vk[j % count]. Each line of the out file is
 // "move <x> <y> <ms>", "down 0x<vk> <ms>" or "up 0x<vk> <ms>".
+#include "injection_clock.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -25,28 +27,6 @@
 namespace {
 
 LARGE_INTEGER frequency;
-
-long long counterNow() {
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return now.QuadPart;
-}
-
-// Sleeps while more than 0.3 ms is left, then yields until the deadline: at
-// 1,000 events a second, spinning for each would take a core from the
-// programs under test. A late event goes out at once; the schedule is
-// absolute, so the pace averages out.
-void waitUntil(long long deadline) {
-    const long long spin = frequency.QuadPart * 3 / 10000;
-    for (;;) {
-        const long long left = deadline - counterNow();
-        if (left <= 0) return;
-        if (left > spin)
-            Sleep(1);
-        else
-            SwitchToThread();
-    }
-}
 
 enum class Kind { move, down, up };
 
@@ -110,6 +90,11 @@ int main(int argc, char** argv) {
     }
     QueryPerformanceFrequency(&frequency);
     const long long millisecond = frequency.QuadPart / 1000;
+    // The wait sleeps while more than 0.3 ms is left: at 1,000 events a
+    // second, spinning for each would take a core from the programs under
+    // test. A late event goes out at once; the schedule is absolute, so the
+    // pace averages out.
+    const long long sleepAbove = frequency.QuadPart * 3 / 10000;
     constexpr long keyEveryMs = 100;
     constexpr long keyHeldMs = 40;
     constexpr long keyFirstMs = 50;
@@ -128,7 +113,7 @@ int main(int argc, char** argv) {
     long nextMove = 0;
     long nextKeyEvent = 0;
     for (;;) {
-        waitUntil(std::min(start + nextMove * millisecond, keyEventAt(nextKeyEvent)));
+        waitUntil(std::min(start + nextMove * millisecond, keyEventAt(nextKeyEvent)), sleepAbove);
         const long long now = counterNow();
         if (now >= end) break;
         if (now >= keyEventAt(nextKeyEvent)) {
