@@ -283,7 +283,26 @@ def describe(items):
     return "[" + ", ".join(one(i) for i in items) + "]"
 
 
-class Desktop:
+class WindowGroup:
+    """Waiting on a set of test game windows: `run` and `windows` are the
+    subclass's."""
+
+    def mark(self):
+        for window in self.windows:
+            window.mark()
+
+    def settle(self):
+        """Waits until no window's log has grown for QUIET_SECONDS."""
+        self.run.wait_until_still(lambda: [len(w.lines()) for w in self.windows], QUIET_SECONDS, timeout=10)
+
+    def wait_posted(self, windows, count, what, timeout=5.0):
+        self.run.wait_for(lambda: all(len(w.posted_keys()) >= count for w in windows),
+                          f"{what} ({count} posted keystrokes in {', '.join(w.name for w in windows)})",
+                          timeout=timeout)
+        self.settle()
+
+
+class Desktop(WindowGroup):
     """The windows of the scenarios and the program under test."""
 
     def __init__(self, run):
@@ -302,20 +321,6 @@ class Desktop:
     @property
     def game_windows(self):
         return [self.main, self.d3d, self.triui]
-
-    def mark(self):
-        for window in self.windows:
-            window.mark()
-
-    def settle(self):
-        """Waits until no log has grown for QUIET_SECONDS."""
-        self.run.wait_until_still(lambda: [len(w.lines()) for w in self.windows], QUIET_SECONDS, timeout=10)
-
-    def wait_posted(self, windows, count, what, timeout=5.0):
-        self.run.wait_for(lambda: all(len(w.posted_keys()) >= count for w in windows),
-                          f"{what} ({count} posted keystrokes in {', '.join(w.name for w in windows)})",
-                          timeout=timeout)
-        self.settle()
 
     def start_program(self):
         self.program = self.run.start_wine("herdcaller", self.run.args.herdcaller)

@@ -47,7 +47,8 @@ import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenarios import (INJECTED, KEY_UP, REGISTRY_KEY, TITLE, VK_F12, VK_RETURN, WM_KEYDOWN, WM_KEYUP,  # noqa: E402
-                       WM_LBUTTONUP, GameWindow, Run, ScenarioFailure, broadcast, describe, key_tap, typed)
+                       WM_LBUTTONUP, GameWindow, Run, ScenarioFailure, WindowGroup, broadcast, describe, key_tap,
+                       typed)
 
 LINK_KEY = REGISTRY_KEY + r"\link"
 STORE_ROOT = r"HKEY_CURRENT_USER\Software\HerdCaller"
@@ -55,7 +56,6 @@ LINK_GROUP = STORE_ROOT + r"\OrganizationDefaults\link"
 # The key-up a PC posts for a key that arrived down when the link to the
 # leading PC dropped: previous state down, transition up.
 RELEASED_AFTER_DROP = 0xC0000000
-QUIET_SECONDS = 0.3
 
 Z85_DIGITS = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ.-:+=^!/*?&<>()[]{}@%$#"
 
@@ -232,7 +232,7 @@ class Pc:
                     window.process.wait()
 
 
-class Network:
+class Network(WindowGroup):
     """The three PCs, their prefixes and displays."""
 
     def __init__(self, run):
@@ -348,20 +348,6 @@ class Network:
             except ScenarioFailure:
                 if attempt == 14:
                     raise
-        self.settle()
-
-    def mark(self):
-        for window in self.windows:
-            window.mark()
-
-    def settle(self):
-        """Waits until no window's log has grown for QUIET_SECONDS."""
-        self.run.wait_until_still(lambda: [len(w.lines()) for w in self.windows], QUIET_SECONDS, timeout=10)
-
-    def wait_posted(self, windows, count, what, timeout=5.0):
-        self.run.wait_for(lambda: all(len(w.posted_keys()) >= count for w in windows),
-                          f"{what} ({count} posted keystrokes in {', '.join(w.name for w in windows)})",
-                          timeout=timeout)
         self.settle()
 
     def stop(self):
