@@ -22,7 +22,8 @@ import shutil
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
-from scenarios import TITLE, GameWindow, Run, ScenarioFailure, WM_KEYDOWN, WM_KEYUP, set_setting  # noqa: E402
+from scenarios import (TITLE, GameWindow, Run, ScenarioFailure, WM_KEYDOWN, WM_KEYUP, close_game_windows,  # noqa: E402
+                       require_wine_session, set_setting)
 
 KEY = ord("1")  # passes the default black list; neither the pause key nor the forward key
 LONGEST_PAUSE_S = 1.0  # the Alt-Tab imitation's pause before each minion is below this
@@ -122,9 +123,7 @@ def main():
     parser.add_argument("--wait-s", type=float, default=600, help="longest wait for the minions' key-up")
     parser.add_argument("--deadline", type=float, default=900)
     args = parser.parse_args()
-    for variable in ("DISPLAY", "WINEPREFIX"):
-        if not os.environ.get(variable):
-            sys.exit(f"held_key_run: {variable} is not set; run through bench/wine-held-key.sh")
+    require_wine_session("held_key_run", "bench/wine-held-key.sh")
 
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
@@ -141,13 +140,7 @@ def main():
         run.say(f"FAILED: {failure}")
         return 1
     finally:
-        for window in bench.windows:
-            if window.process and window.process.poll() is None and window.hwnd:
-                try:
-                    run.helper("close", window.hwnd)
-                    window.process.wait(timeout=10)
-                except Exception:
-                    window.process.kill()
+        close_game_windows(run, bench.windows)
 
     lines = [f"{args.key_downs} key-downs of 0x{KEY:02x} {args.gap_us} us apart, then the key-up; "
              f"Imitate Alt-Tab on; {len(bench.minions)} minions; times from the injected key-up, in ms",

@@ -23,7 +23,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
-from scenarios import TITLE, GameWindow, Run, ScenarioFailure, WM_KEYDOWN, WM_KEYUP  # noqa: E402
+from scenarios import (TITLE, GameWindow, Run, ScenarioFailure, WM_KEYDOWN, WM_KEYUP, close_game_windows,  # noqa: E402
+                       require_wine_session)
 
 # Keys that pass Herdcaller's default black list and are neither its pause
 # key (ENTER) nor its forward key (W).
@@ -168,9 +169,7 @@ def main():
     parser.add_argument("--gap-us", type=int, default=2000, help="between one key event and the next")
     parser.add_argument("--deadline", type=float, default=600)
     args = parser.parse_args()
-    for variable in ("DISPLAY", "WINEPREFIX"):
-        if not os.environ.get(variable):
-            sys.exit(f"latency_run: {variable} is not set; run through bench/wine-latency.sh")
+    require_wine_session("latency_run", "bench/wine-latency.sh")
 
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
@@ -190,13 +189,7 @@ def main():
         run.say(f"FAILED: {failure}")
         return 1
     finally:
-        for window in bench.windows:
-            if window.process and window.process.poll() is None and window.hwnd:
-                try:
-                    run.helper("close", window.hwnd)
-                    window.process.wait(timeout=10)
-                except Exception:
-                    window.process.kill()
+        close_game_windows(run, bench.windows)
 
     lines = [f"{args.keystrokes} keystrokes (key-down and key-up {args.gap_us} us apart), "
              f"{len(bench.minions)} minions; latency from SendInput to the minion's window procedure, in ms",

@@ -29,7 +29,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
-from scenarios import Run, ScenarioFailure, WM_KEYDOWN, WM_KEYUP  # noqa: E402
+from scenarios import Run, ScenarioFailure, WM_KEYDOWN, WM_KEYUP, require_wine_session  # noqa: E402
 from several_pcs_scenarios import Network  # noqa: E402
 
 # Keys that pass Herdcaller's default black list and are neither its pause
@@ -180,9 +180,7 @@ def main():
     parser.add_argument("--minions", type=int, default=2, help="local minions in A, and game windows in B")
     parser.add_argument("--deadline", type=float, default=400)
     args = parser.parse_args()
-    for variable in ("DISPLAY", "WINEPREFIX"):
-        if not os.environ.get(variable):
-            sys.exit(f"link_latency_run: {variable} is not set; run through bench/wine-link-latency.sh")
+    require_wine_session("link_latency_run", "bench/wine-link-latency.sh")
 
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)

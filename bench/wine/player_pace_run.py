@@ -37,7 +37,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e"))
 from latency_run import KEYS, PROGRAMS, Bench, percentile  # noqa: E402
-from scenarios import Run, ScenarioFailure, WM_KEYDOWN, WM_KEYUP, WM_MOUSEMOVE  # noqa: E402
+from scenarios import (Run, ScenarioFailure, WM_KEYDOWN, WM_KEYUP, WM_MOUSEMOVE, close_game_windows,  # noqa: E402
+                       require_wine_session)
 
 
 def read_sent(path):
@@ -236,9 +237,7 @@ def main():
     args = parser.parse_args()
     programs = [name for name in PROGRAMS if getattr(args, name)]
     args.deadline = len(programs) * (args.seconds * 3 + 300)
-    for variable in ("DISPLAY", "WINEPREFIX"):
-        if not os.environ.get(variable):
-            sys.exit(f"player_pace_run: {variable} is not set; run through bench/wine-player-pace.sh")
+    require_wine_session("player_pace_run", "bench/wine-player-pace.sh")
 
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
@@ -266,13 +265,7 @@ def main():
         run.say(f"FAILED: {failure}")
         return 1
     finally:
-        for window in bench.windows:
-            if window.process and window.process.poll() is None and window.hwnd:
-                try:
-                    run.helper("close", window.hwnd)
-                    window.process.wait(timeout=10)
-                except Exception:
-                    window.process.kill()
+        close_game_windows(run, bench.windows)
     with open(os.path.join(args.out, "summary.txt"), "w") as out:
         out.write("\n".join(text + bench.costs) + "\n")
     return 0

@@ -32,7 +32,7 @@ import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenarios import (KEYSTROKES, REGISTRY_KEY, TITLE, WM_KEYDOWN, WM_KEYUP, GameWindow,  # noqa: E402
-                       Run, ScenarioFailure, describe)
+                       Run, ScenarioFailure, describe, require_wine_session)
 
 LAYOUT_KEY = REGISTRY_KEY + r"\windowLayout"
 SCREEN = (0, 0, 1280, 1024)  # tools/wine-session.sh starts Xvfb at 1280x1024, no taskbar
@@ -327,9 +327,7 @@ def main():
     parser.add_argument("--screenshots", default="", help="save a picture of the screen after each layout here")
     parser.add_argument("--only", action="append", default=[], help="run scenarios whose title has this text")
     args = parser.parse_args()
-    for variable in ("DISPLAY", "WINEPREFIX"):
-        if not os.environ.get(variable):
-            sys.exit(f"layout scenarios: {variable} is not set; run through run-e2e.sh")
+    require_wine_session("layout scenarios", "run-e2e.sh")
 
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)

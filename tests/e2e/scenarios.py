@@ -764,6 +764,29 @@ def reset_settings(run):
     run.wine("reg-delete", "reg", "delete", r"HKCU\Software\HerdCaller", "/f")
 
 
+def require_wine_session(script, launcher):
+    """Exits unless DISPLAY and WINEPREFIX name the session the launcher starts."""
+    for variable in ("DISPLAY", "WINEPREFIX"):
+        if not os.environ.get(variable):
+            sys.exit(f"{script}: {variable} is not set; run through {launcher}")
+
+
+def close_game_windows(run, windows):
+    """Closes the test game windows still running as a user would, and kills
+    any that has not ended 10 s later (or never showed its window). Tear-down:
+    nothing here may stop the others from being closed."""
+    for window in windows:
+        if not window.process or window.process.poll() is not None:
+            continue
+        try:
+            if window.hwnd:
+                run.helper("close", window.hwnd)
+            window.process.wait(timeout=10 if window.hwnd else 0)
+        except Exception:
+            window.process.kill()
+            window.process.wait()
+
+
 def stop_everything(run, desktop):
     processes = [w.process for w in desktop.windows] + [desktop.program]
     if desktop.program and desktop.program.poll() is None and desktop.program_window:
@@ -799,9 +822,7 @@ def main():
     parser.add_argument("--only", action="append", default=[], help="run scenarios whose title has this text")
     parser.add_argument("--screenshots", help="folder for pictures of the screen with the window at each DPI")
     args = parser.parse_args()
-    for variable in ("DISPLAY", "WINEPREFIX"):
-        if not os.environ.get(variable):
-            sys.exit(f"scenarios: {variable} is not set; run through run-e2e.sh")
+    require_wine_session("scenarios", "run-e2e.sh")
 
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)

@@ -47,8 +47,8 @@ import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenarios import (INJECTED, KEY_UP, REGISTRY_KEY, TITLE, VK_F12, VK_RETURN, WM_KEYDOWN, WM_KEYUP,  # noqa: E402
-                       WM_LBUTTONUP, GameWindow, Run, ScenarioFailure, WindowGroup, broadcast, describe, key_tap,
-                       typed)
+                       WM_LBUTTONUP, GameWindow, Run, ScenarioFailure, WindowGroup, broadcast, close_game_windows,
+                       describe, key_tap, require_wine_session, typed)
 
 LINK_KEY = REGISTRY_KEY + r"\link"
 STORE_ROOT = r"HKEY_CURRENT_USER\Software\HerdCaller"
@@ -222,14 +222,7 @@ class Pc:
             except ScenarioFailure:
                 self.program.kill()
                 self.program.wait()
-        for window in self.windows:
-            if window.process and window.process.poll() is None:
-                try:
-                    self.run.helper("close", window.hwnd)
-                    window.process.wait(timeout=10)
-                except (ScenarioFailure, subprocess.TimeoutExpired):
-                    window.process.kill()
-                    window.process.wait()
+        close_game_windows(self.run, self.windows)
 
 
 class Network(WindowGroup):
@@ -521,9 +514,7 @@ def main():
     parser.add_argument("--deadline", type=float, default=120, help="seconds for the whole run")
     parser.add_argument("--only", action="append", default=[], help="run scenarios whose title has this text")
     args = parser.parse_args()
-    for variable in ("DISPLAY", "WINEPREFIX"):
-        if not os.environ.get(variable):
-            sys.exit(f"several PCs scenarios: {variable} is not set; run through run-e2e.sh")
+    require_wine_session("several PCs scenarios", "run-e2e.sh")
 
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
