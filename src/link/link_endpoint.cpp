@@ -9,9 +9,12 @@
 #include <zmq.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <thread>
 
@@ -20,6 +23,11 @@ namespace {
 constexpr int heartbeatIntervalMs = 1000;
 constexpr int heartbeatTimeoutMs = 3000;
 constexpr int pollIntervalMs = 50;
+// While a paired PC holds something down here, the link looks this often
+// whether its connection still stands.
+constexpr int holdersPollIntervalMs = 20;
+// Messages read in one go before the link looks at everything else again.
+constexpr int receiveBatch = 256;
 
 struct Peer {
     void* socket = nullptr;
@@ -80,21 +88,29 @@ void sendFrame(void* socket, const void* data, std::size_t size, bool more) {
 
 }  // namespace
 
+// A paired PC's connection that holds keys or buttons down here. ZeroMQ
+// names each connection anew (the routing id of the listening socket), so a
+// PC that comes back is another connection and starts with nothing held.
+struct HoldingConnection {
+    std::uint32_t id = 0;
+    HeldInputs held;
+};
+
 struct LinkEndpoint {
     LinkConfig config;
     void* context = nullptr;
     void* zap = nullptr;
     void* receiver = nullptr;
     void* receiverMonitor = nullptr;
-    std::mutex sendMutex;  // the PUSH sockets are used from the sending threads
+    std::mutex sendMutex;  // the outgoing sockets are used from the sending threads
     std::vector<std::unique_ptr<Peer>> peers;
     ReceivedRecords received;
     // The look at this PC's desktop, used by whoever holds the delivery claim.
     WorkerView deliveryView;
-    // What each sending PC holds down, by its connection's socket (only
-    // connections that passed the handshake deliver records): the link
-    // thread's own. A refused stranger's disconnection finds nothing here.
-    std::vector<std::pair<int, HeldInputs>> heldBySender;
+    // The connections that hold something down here: the link thread's own.
+    // Only these are asked after, each look, whether they still stand.
+    std::vector<HoldingConnection> holders;
+    std::chrono::steady_clock::time_point lastLookAtHolders;
     std::uint16_t boundPort = 0;
     std::atomic<bool> stopping{false};
     std::atomic<std::uint64_t> recordsSent{0}, recordsReceived{0}, malformedDropped{0}, refusedConnections{0},
@@ -146,61 +162,118 @@ void answerZapRequest(LinkEndpoint& endpoint) {
     sendFrame(endpoint.zap, "", 0, false);
 }
 
-void receiveRecord(LinkEndpoint& endpoint) {
+// The connection a record came by: ZeroMQ's own routing id, a zero byte and
+// a 32-bit number it counts up for each connection. A peer cannot choose an
+// id that starts with a zero byte, so these are never reused.
+std::optional<std::uint32_t> connectionId(const zmq_msg_t& frame) {
+    if (zmq_msg_size(const_cast<zmq_msg_t*>(&frame)) != 5) return std::nullopt;
+    const auto* data = static_cast<const std::uint8_t*>(zmq_msg_data(const_cast<zmq_msg_t*>(&frame)));
+    if (data[0] != 0) return std::nullopt;
+    std::uint32_t id = 0;
+    std::memcpy(&id, data + 1, sizeof id);
+    return id;
+}
+
+void noteHeldBy(LinkEndpoint& endpoint, std::uint32_t sender, const LinkRecord& record) {
+    auto& holders = endpoint.holders;
+    auto entry = std::find_if(holders.begin(), holders.end(), [&](const auto& h) { return h.id == sender; });
+    if (entry == holders.end()) {
+        HeldInputs held;
+        noteHeldInput(held, record);
+        if (!held.empty()) holders.push_back({sender, std::move(held)});
+        return;
+    }
+    noteHeldInput(entry->held, record);
+    if (entry->held.empty()) holders.erase(entry);
+}
+
+// Reads one message; false when none was waiting.
+bool receiveRecord(LinkEndpoint& endpoint) {
     zmq_msg_t message;
     zmq_msg_init(&message);
     if (zmq_msg_recv(&message, endpoint.receiver, ZMQ_DONTWAIT) < 0) {
         zmq_msg_close(&message);
-        return;
+        return false;
     }
-    // A record is one frame; anything in several parts is malformed as a whole.
-    bool multipart = zmq_msg_more(&message);
-    const int sender = zmq_msg_get(&message, ZMQ_SRCFD);
-    const auto* data = static_cast<const std::uint8_t*>(zmq_msg_data(&message));
-    const std::optional<LinkRecord> record = decodeLinkRecord(data, zmq_msg_size(&message));
-    const std::optional<bool> pauseState = decodeLinkPauseRecord(data, zmq_msg_size(&message));
+    const std::optional<std::uint32_t> sender = connectionId(message);
+    // After the connection's id, a record is one frame; anything else is
+    // malformed as a whole.
+    bool wellFramed = sender && zmq_msg_more(&message);
+    std::vector<std::uint8_t> payload;
+    if (wellFramed) {
+        zmq_msg_close(&message);
+        zmq_msg_init(&message);
+        if (zmq_msg_recv(&message, endpoint.receiver, ZMQ_DONTWAIT) < 0) {
+            zmq_msg_close(&message);
+            ++endpoint.malformedDropped;
+            return true;
+        }
+        const auto* data = static_cast<const std::uint8_t*>(zmq_msg_data(&message));
+        payload.assign(data, data + std::min<std::size_t>(zmq_msg_size(&message), linkRecordSize + 1));
+    }
     while (zmq_msg_more(&message)) {
-        multipart = true;
+        wellFramed = false;
         zmq_msg_close(&message);
         zmq_msg_init(&message);
         if (zmq_msg_recv(&message, endpoint.receiver, ZMQ_DONTWAIT) < 0) break;
     }
     zmq_msg_close(&message);
-    if (!record && !multipart && pauseState) {
+    if (!wellFramed) {
+        ++endpoint.malformedDropped;
+        return true;
+    }
+    const std::optional<LinkRecord> record = decodeLinkRecord(payload.data(), payload.size());
+    const std::optional<bool> pauseState = decodeLinkPauseRecord(payload.data(), payload.size());
+    if (!record && pauseState) {
         if (endpoint.config.onPauseState) endpoint.config.onPauseState(*pauseState);
         ++endpoint.pauseStatesReceived;
-        return;
+        return true;
     }
-    if (!record || multipart) {
+    if (!record) {
         ++endpoint.malformedDropped;
-        return;
+        return true;
     }
     ++endpoint.recordsReceived;
-    auto& held = endpoint.heldBySender;
-    auto entry = std::find_if(held.begin(), held.end(), [&](const auto& e) { return e.first == sender; });
-    if (entry == held.end()) entry = held.insert(held.end(), {sender, HeldInputs{}});
-    noteHeldInput(entry->second, *record);
+    noteHeldBy(endpoint, *sender, *record);
     // Nothing before it is still to be carried out: one thread hop less.
     if (deliversWithoutWaiting(*record) && claimIdleDelivery(endpoint.received)) {
         endpoint.deliveryView.current = false;
         deliverRemoteRecord(*record, endpoint.deliveryView);
         finishDelivery(endpoint.received);
-        return;
+        return true;
     }
-    pushReceivedRecord(endpoint.received, *record);
+    pushReceivedRecord(endpoint.received, *record, *sender);
+    return true;
+}
+
+// Whether the connection is gone: a message to it cannot be routed. ZeroMQ
+// says so as soon as it knows of the drop, while records the connection sent
+// before may still wait to be read; those come in as if from a connection of
+// their own, are delivered, and are released at the next look.
+bool connectionGone(LinkEndpoint& endpoint, std::uint32_t id) {
+    std::uint8_t routingId[5] = {0};
+    std::memcpy(routingId + 1, &id, sizeof id);
+    if (zmq_send(endpoint.receiver, routingId, sizeof routingId, ZMQ_SNDMORE | ZMQ_DONTWAIT) < 0)
+        return zmq_errno() == EHOSTUNREACH;
+    // The far end reads and forgets this empty message.
+    zmq_send(endpoint.receiver, "", 0, ZMQ_DONTWAIT);
+    return false;
 }
 
 // A paired PC is gone (closed, crashed, cable): nothing it held down may stay
-// down here.
-void releaseHeldInputsOf(LinkEndpoint& endpoint, int sender) {
-    auto& held = endpoint.heldBySender;
-    const auto entry = std::find_if(held.begin(), held.end(), [&](const auto& e) { return e.first == sender; });
-    if (entry == held.end()) return;
-    for (const LinkRecord& release : takeReleasesOfHeldInputs(entry->second)) {
-        ++endpoint.releasesAfterDrop;
-        pushReceivedRecord(endpoint.received, release);
+// down here, and nothing it sent that still waits is carried out after that.
+void releaseWhatDroppedConnectionsHeld(LinkEndpoint& endpoint) {
+    auto& holders = endpoint.holders;
+    for (auto entry = holders.begin(); entry != holders.end();) {
+        if (!connectionGone(endpoint, entry->id)) {
+            ++entry;
+            continue;
+        }
+        const std::vector<LinkRecord> releases = takeReleasesOfHeldInputs(entry->held);
+        endpoint.releasesAfterDrop += releases.size();
+        putReleasesFirst(endpoint.received, entry->id, releases);
+        entry = holders.erase(entry);
     }
-    held.erase(entry);
 }
 
 void sendBytesToPairedPcs(LinkEndpoint& endpoint, const LinkRecordBytes& bytes, std::atomic<std::uint64_t>& sent) {
@@ -220,21 +293,39 @@ void sendPauseToggle(LinkEndpoint& endpoint) {
     sendBytesToPairedPcs(endpoint, encodeLinkPauseRecord(announcement.paused), endpoint.pauseStatesSent);
 }
 
+// The empty messages the paired PCs' own looks after this PC's connection
+// send back; nothing else ever comes this way.
+void readProbes(LinkEndpoint& endpoint) {
+    std::lock_guard lock(endpoint.sendMutex);
+    char ignored[1];
+    for (const auto& peer : endpoint.peers)
+        while (zmq_recv(peer->socket, ignored, sizeof ignored, ZMQ_DONTWAIT) >= 0) {
+        }
+}
+
 void runLinkThread(LinkEndpoint& endpoint) {
     for (;;) {
         if (endpoint.stopping) return;
         sendPauseToggle(endpoint);
+        const auto now = std::chrono::steady_clock::now();
+        if (now - endpoint.lastLookAtHolders >= std::chrono::milliseconds(holdersPollIntervalMs)) {
+            endpoint.lastLookAtHolders = now;
+            releaseWhatDroppedConnectionsHeld(endpoint);
+            readProbes(endpoint);
+        }
         std::vector<zmq_pollitem_t> items;
         items.push_back({endpoint.zap, 0, ZMQ_POLLIN, 0});
         items.push_back({endpoint.receiver, 0, ZMQ_POLLIN, 0});
         items.push_back({endpoint.receiverMonitor, 0, ZMQ_POLLIN, 0});
         for (const auto& peer : endpoint.peers) items.push_back({peer->monitor, 0, ZMQ_POLLIN, 0});
-        if (zmq_poll(items.data(), static_cast<int>(items.size()), pollIntervalMs) <= 0) continue;
+        const int pollMs = endpoint.holders.empty() ? pollIntervalMs : holdersPollIntervalMs;
+        if (zmq_poll(items.data(), static_cast<int>(items.size()), pollMs) <= 0) continue;
         if (items[0].revents & ZMQ_POLLIN) answerZapRequest(endpoint);
-        if (items[1].revents & ZMQ_POLLIN) receiveRecord(endpoint);
+        if (items[1].revents & ZMQ_POLLIN)
+            for (int i = 0; i < receiveBatch && receiveRecord(endpoint); ++i) {
+            }
         if (items[2].revents & ZMQ_POLLIN) {
             const MonitorEvent event = readMonitorEvent(endpoint.receiverMonitor);
-            if (event.event == ZMQ_EVENT_DISCONNECTED) releaseHeldInputsOf(endpoint, static_cast<int>(event.value));
             if (event.event == ZMQ_EVENT_HANDSHAKE_FAILED_PROTOCOL ||
                 event.event == ZMQ_EVENT_HANDSHAKE_FAILED_NO_DETAIL)
                 ++endpoint.refusedConnections;
@@ -303,7 +394,10 @@ LinkEndpoint* startLink(const LinkConfig& config, std::string* error) {
     setInt(endpoint->zap, ZMQ_LINGER, 0);
     if (zmq_bind(endpoint->zap, "inproc://zeromq.zap.01") != 0) return fail("cannot start the key check");
 
-    endpoint->receiver = zmq_socket(endpoint->context, ZMQ_PULL);
+    // A router, so that each record comes with its connection's own id and a
+    // connection's drop can be asked after.
+    endpoint->receiver = zmq_socket(endpoint->context, ZMQ_ROUTER);
+    setInt(endpoint->receiver, ZMQ_ROUTER_MANDATORY, 1);
     setCommonOptions(endpoint->receiver);
     setInt(endpoint->receiver, ZMQ_CURVE_SERVER, 1);
     setInt(endpoint->receiver, ZMQ_RCVHWM, static_cast<int>(config.receiveCapacity));
@@ -330,7 +424,7 @@ LinkEndpoint* startLink(const LinkConfig& config, std::string* error) {
     for (std::size_t i = 0; i < config.pairedPcs.size(); ++i) {
         const PairedPc& pc = config.pairedPcs[i];
         auto peer = std::make_unique<Peer>();
-        peer->socket = zmq_socket(endpoint->context, ZMQ_PUSH);
+        peer->socket = zmq_socket(endpoint->context, ZMQ_DEALER);
         setCommonOptions(peer->socket);
         // Only to a completed connection, and never queued for a later one.
         setInt(peer->socket, ZMQ_IMMEDIATE, 1);

@@ -1,10 +1,10 @@
 // One Herdcaller's end of the link to its paired PCs, over ZeroMQ with CURVE.
 //
-// It listens (a PULL socket, CURVE server) only while at least one PC is
+// It listens (a ROUTER socket, CURVE server) only while at least one PC is
 // paired; a ZAP handler lets in only the paired PCs' public keys, so any other
 // peer is refused during the handshake, before a record is read. Towards each
-// paired PC it keeps one PUSH socket (CURVE client, the PC's public key as the
-// server key) that ZeroMQ reconnects by itself; records go only to connected
+// paired PC it keeps one DEALER socket (CURVE client, the PC's public key as
+// the server key) that ZeroMQ reconnects by itself; records go only to connected
 // PCs and are never queued for later, so a PC that comes back does not replay
 // stale keystrokes.
 //

@@ -12,13 +12,13 @@ bool isReleaseRecord(const LinkRecord& record) {
 namespace {
 
 // Under the lock.
-bool pushLocked(ReceivedRecords& queue, const LinkRecord& record, bool& kept) {
+bool pushLocked(ReceivedRecords& queue, const QueuedLinkRecord& record, bool& kept) {
     if (queue.records.size() >= queue.capacity) {
         ++queue.dropped;
-        if (!isReleaseRecord(record)) return false;
+        if (!isReleaseRecord(record.record)) return false;
         // Room for the release: the oldest record that is not one.
         const auto victim = std::find_if(queue.records.begin(), queue.records.end(),
-                                         [](const LinkRecord& r) { return !isReleaseRecord(r); });
+                                         [](const QueuedLinkRecord& r) { return !isReleaseRecord(r.record); });
         // A queue of nothing but releases is a flood, not a player.
         if (victim == queue.records.end()) return false;
         queue.records.erase(victim);
@@ -30,25 +30,36 @@ bool pushLocked(ReceivedRecords& queue, const LinkRecord& record, bool& kept) {
 
 std::optional<LinkRecord> takeFrontLocked(ReceivedRecords& queue) {
     if (queue.records.empty() || queue.delivering) return std::nullopt;
-    const LinkRecord front = queue.records.front();
+    const QueuedLinkRecord front = queue.records.front();
     queue.records.pop_front();
     queue.delivering = true;
-    return front;
+    queue.deliveringSender = front.sender;
+    return front.record;
 }
 
 }  // namespace
 
-bool pushReceivedRecord(ReceivedRecords& queue, const LinkRecord& record) {
+bool pushReceivedRecord(ReceivedRecords& queue, const LinkRecord& record, std::uint32_t sender) {
     bool kept = true;
     bool queued = false;
     {
         platform::HeldLock held(queue.lock);
-        queued = pushLocked(queue, record, kept);
+        queued = pushLocked(queue, {record, sender}, kept);
     }
     if (!queued) return false;
     // One thread delivers.
     platform::wakeOneSleeper(queue.lock);
     return kept;
+}
+
+void putReleasesFirst(ReceivedRecords& queue, std::uint32_t sender, const std::vector<LinkRecord>& releases) {
+    {
+        platform::HeldLock held(queue.lock);
+        std::erase_if(queue.records, [&](const QueuedLinkRecord& r) { return r.sender == sender; });
+        for (auto release = releases.rbegin(); release != releases.rend(); ++release)
+            queue.records.push_front({*release, 0});
+    }
+    platform::wakeOneSleeper(queue.lock);
 }
 
 std::optional<LinkRecord> tryTakeReceivedRecord(ReceivedRecords& queue) {
@@ -66,6 +77,7 @@ bool claimIdleDelivery(ReceivedRecords& queue) {
     platform::HeldLock held(queue.lock);
     if (!queue.records.empty() || queue.delivering || queue.closed) return false;
     queue.delivering = true;
+    queue.deliveringSender = 0;
     return true;
 }
 

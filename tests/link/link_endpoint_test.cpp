@@ -90,7 +90,7 @@ protected:
     // A bare ZeroMQ client towards the receiver, set up as a test asks.
     void* rawClient(const std::function<void(void*)>& configure) {
         if (!rawContext) rawContext = zmq_ctx_new();
-        void* socket = zmq_socket(rawContext, ZMQ_PUSH);
+        void* socket = zmq_socket(rawContext, ZMQ_DEALER);
         int zero = 0;
         zmq_setsockopt(socket, ZMQ_LINGER, &zero, sizeof zero);
         configure(socket);
@@ -340,3 +340,51 @@ TEST_F(LinkEndpoints, ADroppedLinkReleasesWhatArrivedDown) {
 }
 
 }  // namespace
+
+// What a window was last told about a key: "WM_KEYDOWN", "WM_KEYUP" or "".
+std::string lastKeyMessageTo(const std::string& window, std::uint32_t key) {
+    char wParam[16];
+    std::snprintf(wParam, sizeof wParam, " w=0x%X ", key);
+    std::string last;
+    for (const std::string& post : sim::posts()) {
+        if (post.rfind("post " + window + " ", 0) != 0 || post.find(wParam) == std::string::npos) continue;
+        if (post.find("WM_KEYDOWN") != std::string::npos) last = "WM_KEYDOWN";
+        if (post.find("WM_KEYUP") != std::string::npos) last = "WM_KEYUP";
+    }
+    return last;
+}
+
+// A paired PC sends a burst of moves, presses a key and closes at once:
+// records of that connection still unread at the drop are read after it.
+// Whatever of them is carried out, the key ends released on every window,
+// and the next connection of the same PC starts with nothing held (its own
+// key is the only one released at its drop).
+TEST_F(LinkEndpoints, AKeyPressedAfterABurstIsReleasedWhenTheSenderCloses) {
+    const LinkRecordBytes move = encodeLinkRecord({.message = WM_MOUSEMOVE, .relativeX = 100, .relativeY = 100});
+    std::uint64_t releasesBefore = 0;
+    std::uint32_t key = 0x41;
+    for (const int moves : {100, 5000, 1}) {
+        void* socket = rawClient([&](void* s) {
+            useCurve(s, leaderKeys, publicOf(receiverKeys));
+            // The close waits until everything sent has left.
+            int linger = 5000;
+            zmq_setsockopt(s, ZMQ_LINGER, &linger, sizeof linger);
+        });
+        for (int i = 0; i < moves; ++i) ASSERT_EQ(zmq_send(socket, move.data(), move.size(), 0), 24);
+        const LinkRecordBytes press = encodeLinkRecord({.message = WM_KEYDOWN, .wParam = key});
+        ASSERT_EQ(zmq_send(socket, press.data(), press.size(), 0), 24);
+        zmq_close(socket);
+        rawSockets.clear();
+        ASSERT_TRUE(waitUntil([&] { return linkStatus(*receiver).releasesAfterDrop > releasesBefore; }))
+            << moves << " moves";
+        // Any late record of the dropped connection has had time to come in.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(linkStatus(*receiver).releasesAfterDrop, releasesBefore + 1) << moves << " moves";
+        releasesBefore = linkStatus(*receiver).releasesAfterDrop;
+        for (const char* window : {"0x10", "0x20", "0x30"}) {
+            const std::string last = lastKeyMessageTo(window, key);
+            EXPECT_EQ(last, "WM_KEYUP") << moves << " moves, window " << window;
+        }
+        ++key;
+    }
+}
