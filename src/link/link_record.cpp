@@ -72,9 +72,9 @@ std::optional<LinkRecord> linkRecordFromRequest(const SendRequest& request, cons
                       .wParam = static_cast<std::uint32_t>(request.wParam),
                       .delayMs = request.delayMs};
     if (isLinkMouseMessage(request.message)) {
-        record.relativeX = toRelative(static_cast<std::int16_t>(request.lParam & 0xFFFF), mainWindow.right - mainWindow.left);
-        record.relativeY =
-            toRelative(static_cast<std::int16_t>((request.lParam >> 16) & 0xFFFF), mainWindow.bottom - mainWindow.top);
+        const Point point = mouseLParamToPoint(request.lParam);
+        record.relativeX = toRelative(static_cast<std::int16_t>(point.x), mainWindow.right - mainWindow.left);
+        record.relativeY = toRelative(static_cast<std::int16_t>(point.y), mainWindow.bottom - mainWindow.top);
     } else {
         record.keyLParam = static_cast<std::uint32_t>(request.lParam);
     }
@@ -129,6 +129,5 @@ std::optional<bool> decodeLinkPauseRecord(const std::uint8_t* data, std::size_t 
 std::uint64_t relativePointToLParam(std::int32_t relativeX, std::int32_t relativeY, const Rect& window) {
     const auto x = static_cast<std::int32_t>(divideRounded(std::int64_t{relativeX} * (window.right - window.left), linkPointScale));
     const auto y = static_cast<std::int32_t>(divideRounded(std::int64_t{relativeY} * (window.bottom - window.top), linkPointScale));
-    return static_cast<std::uint32_t>(static_cast<std::uint16_t>(x)) |
-           (static_cast<std::uint32_t>(static_cast<std::uint16_t>(y)) << 16);
+    return pointToMouseLParam({x, y});
 }

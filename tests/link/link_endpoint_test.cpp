@@ -334,7 +334,7 @@ TEST_F(LinkEndpoints, ADroppedLinkReleasesWhatArrivedDown) {
     ASSERT_TRUE(waitUntil([&] { return sim::posts().size() == 6; })) << sim::traceText();
     const std::vector<std::string> posts = sim::posts();
     const std::vector<std::string> keyRelease(posts.begin(), posts.begin() + 3);
-    EXPECT_EQ(keyRelease, postsToEveryGameWindow("WM_KEYUP w=0x41 l=0xC0000000"));
+    EXPECT_EQ(keyRelease, postsToEveryGameWindow("WM_KEYUP w=0x41 l=0x80000000"));
     for (std::size_t i = 3; i < 6; ++i) EXPECT_NE(posts[i].find("WM_LBUTTONUP w=0x0"), std::string::npos) << posts[i];
     EXPECT_EQ(linkStatus(*receiver).releasesAfterDrop, 2u);
 }

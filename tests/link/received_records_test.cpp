@@ -113,8 +113,8 @@ TEST(HeldInputs, ReleasesWhatIsStillDownInTheOrderItWentDown) {
     };
     for (const LinkRecord& r : arrived) noteHeldInput(held, r);
     const std::vector<LinkRecord> expected = {
-        {.message = WM_KEYUP, .wParam = 0x41, .keyLParam = 0xC0000000},
-        {.message = WM_SYSKEYUP, .wParam = 0x12, .keyLParam = 0xC0000000},
+        {.message = WM_KEYUP, .wParam = 0x41, .keyLParam = 0x80000000},
+        {.message = WM_SYSKEYUP, .wParam = 0x12, .keyLParam = 0x80000000},
         {.message = WM_XBUTTONUP, .wParam = 0x00020000, .relativeX = 5, .relativeY = 6},
     };
     EXPECT_EQ(takeReleasesOfHeldInputs(held), expected);
