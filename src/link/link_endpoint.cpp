@@ -305,7 +305,17 @@ void readProbes(LinkEndpoint& endpoint) {
 
 void runLinkThread(LinkEndpoint& endpoint) {
     for (;;) {
-        if (endpoint.stopping) return;
+        if (endpoint.stopping) {
+            // Every connection ends with the link: what came by it and is
+            // held here is let go.
+            for (HoldingConnection& holder : endpoint.holders) {
+                const std::vector<LinkRecord> releases = takeReleasesOfHeldInputs(holder.held);
+                endpoint.releasesAfterDrop += releases.size();
+                putReleasesFirst(endpoint.received, holder.id, releases);
+            }
+            endpoint.holders.clear();
+            return;
+        }
         sendPauseToggle(endpoint);
         const auto now = std::chrono::steady_clock::now();
         if (now - endpoint.lastLookAtHolders >= std::chrono::milliseconds(holdersPollIntervalMs)) {
@@ -339,6 +349,15 @@ void runLinkThread(LinkEndpoint& endpoint) {
     }
 }
 
+// Once the link stops, only what needs no wait goes on, and releases, at once.
+void deliverReceivedRecord(ReceivedRecords& received, LinkRecord record, WorkerView& view) {
+    if (record.delayMs != 0 && delaysAbandoned(received)) {
+        if (!isReleaseRecord(record)) return;
+        record.delayMs = 0;
+    }
+    deliverRemoteRecord(record, view, [&](std::uint32_t ms) { return waitForRecord(received, ms); });
+}
+
 void runDeliveryThread(LinkEndpoint& endpoint) {
     WorkerView& view = endpoint.deliveryView;
     for (;;) {
@@ -351,7 +370,7 @@ void runDeliveryThread(LinkEndpoint& endpoint) {
         }
         // Closed, and everything that came in is delivered.
         if (!record) return;
-        deliverRemoteRecord(*record, view);
+        deliverReceivedRecord(endpoint.received, *record, view);
         finishDelivery(endpoint.received);
     }
 }
@@ -451,6 +470,9 @@ LinkEndpoint* startLink(const LinkConfig& config, std::string* error) {
 
 void stopLink(LinkEndpoint* endpoint) {
     if (!endpoint) return;
+    // The delivery thread stops waiting at once; the link thread hands it the
+    // releases of what the paired PCs hold here, within one poll interval.
+    abandonDelays(endpoint->received);
     endpoint->stopping = true;
     endpoint->linkThread.join();
     closeReceivedRecords(endpoint->received);

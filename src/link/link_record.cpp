@@ -52,6 +52,11 @@ bool fieldsValid(const LinkRecord& r) {
         return r.wParam >= 1 && r.wParam <= 0xFE && (r.keyLParam & 0x00FFFFFF) == 0 && r.relativeX == 0 &&
                r.relativeY == 0;
     }
+    // A mouse has two X buttons; Windows names them 1 and 2.
+    if (r.message == WM_XBUTTONDOWN || r.message == WM_XBUTTONUP) {
+        const std::uint32_t xButton = r.wParam >> 16;
+        if (xButton != 1 && xButton != 2) return false;
+    }
     const bool carriesMouseData = isWheelOrXButtonMessage(r.message);
     return (r.wParam & 0xFF00) == 0 && (carriesMouseData || (r.wParam >> 16) == 0) && r.keyLParam == 0 &&
            withinPointLimit(r.relativeX) && withinPointLimit(r.relativeY);

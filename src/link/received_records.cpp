@@ -3,6 +3,7 @@
 #include "platform/window_messages.h"
 
 #include <algorithm>
+#include <chrono>
 
 bool isReleaseRecord(const LinkRecord& record) {
     return record.message == platform::WM_KEYUP || record.message == platform::WM_SYSKEYUP ||
@@ -34,6 +35,7 @@ std::optional<LinkRecord> takeFrontLocked(ReceivedRecords& queue) {
     queue.records.pop_front();
     queue.delivering = true;
     queue.deliveringSender = front.sender;
+    queue.abandonDelivery = false;
     return front.record;
 }
 
@@ -58,7 +60,9 @@ void putReleasesFirst(ReceivedRecords& queue, std::uint32_t sender, const std::v
         std::erase_if(queue.records, [&](const QueuedLinkRecord& r) { return r.sender == sender; });
         for (auto release = releases.rbegin(); release != releases.rend(); ++release)
             queue.records.push_front({*release, 0});
+        if (queue.delivering && queue.deliveringSender == sender && sender != 0) queue.abandonDelivery = true;
     }
+    platform::wakeSleeper(queue.delay);
     platform::wakeOneSleeper(queue.lock);
 }
 
@@ -102,4 +106,37 @@ void closeReceivedRecords(ReceivedRecords& queue) {
 std::uint64_t droppedReceivedRecords(ReceivedRecords& queue) {
     platform::HeldLock held(queue.lock);
     return queue.dropped;
+}
+
+void abandonDelays(ReceivedRecords& queue) {
+    {
+        platform::HeldLock held(queue.lock);
+        queue.abandoning = true;
+    }
+    platform::wakeSleeper(queue.delay);
+}
+
+bool delaysAbandoned(ReceivedRecords& queue) {
+    platform::HeldLock held(queue.lock);
+    return queue.abandoning;
+}
+
+bool waitForRecord(ReceivedRecords& queue, std::uint32_t milliseconds) {
+    const auto cutShort = [&] {
+        platform::HeldLock held(queue.lock);
+        return queue.abandoning || queue.abandonDelivery;
+    };
+    if (cutShort()) return false;
+    // A wake meant for an earlier record may end the sleep early: the
+    // reason is looked at again and the rest of the time slept.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    std::uint32_t left = milliseconds;
+    while (!platform::sleepUnlessWoken(queue.delay, left)) {
+        if (cutShort()) return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= end) break;
+        left = static_cast<std::uint32_t>(
+            std::chrono::ceil<std::chrono::milliseconds>(end - now).count());
+    }
+    return true;
 }

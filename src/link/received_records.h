@@ -33,7 +33,10 @@ struct ReceivedRecords {
     ReceivedRecords() = default;
     ReceivedRecords(const ReceivedRecords&) = delete;
     ReceivedRecords& operator=(const ReceivedRecords&) = delete;
-    ~ReceivedRecords() { platform::deleteSleepingLock(lock); }
+    ~ReceivedRecords() {
+        platform::deleteSleepingLock(lock);
+        platform::deleteWakeableSleep(delay);
+    }
 
     // Guards everything below; the delivery thread sleeps on it.
     platform::SleepingLock& lock = platform::newSleepingLock();
@@ -43,6 +46,10 @@ struct ReceivedRecords {
     bool closed = false;
     bool delivering = false;  // the delivery claim is held
     std::uint32_t deliveringSender = 0;  // whose record is under way, while delivering
+    bool abandonDelivery = false;        // the record under way came by a connection that dropped
+    bool abandoning = false;             // the link stops: delays are not waited for any more
+    // The record under way waits its delay (and the Alt-Tab pauses) here.
+    platform::WakeableSleep& delay = platform::newWakeableSleep();
 };
 
 bool isReleaseRecord(const LinkRecord& record);
@@ -64,4 +71,11 @@ bool claimIdleDelivery(ReceivedRecords& queue);
 // Gives the claim back.
 void finishDelivery(ReceivedRecords& queue);
 void closeReceivedRecords(ReceivedRecords& queue);
+// The link stops: a wait for a record's delay ends now, and from now on
+// waiting records are carried out only if they need no wait or are releases.
+void abandonDelays(ReceivedRecords& queue);
+bool delaysAbandoned(ReceivedRecords& queue);
+// Waits for the record under way; false when cut short because the link
+// stops or the record's connection dropped.
+bool waitForRecord(ReceivedRecords& queue, std::uint32_t milliseconds);
 std::uint64_t droppedReceivedRecords(ReceivedRecords& queue);

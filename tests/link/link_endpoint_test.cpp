@@ -388,3 +388,27 @@ TEST_F(LinkEndpoints, AKeyPressedAfterABurstIsReleasedWhenTheSenderCloses) {
         ++key;
     }
 }
+
+// The link stops (a PC added or removed, the program ends) with a key held
+// and records waiting their delay: the stop does not wait for them, they are
+// never carried out, and the held key is released.
+TEST_F(LinkEndpoints, StoppingAbandonsDelayedRecordsAndReleasesAtOnce) {
+    void* socket = pairedRawClient();
+    const LinkRecordBytes press = encodeLinkRecord({.message = WM_KEYDOWN, .wParam = 0x41});
+    zmq_send(socket, press.data(), press.size(), 0);
+    const LinkRecordBytes delayed = encodeLinkRecord({.message = WM_KEYDOWN, .wParam = VK_F12, .delayMs = linkDelayLimitMs});
+    for (int i = 0; i < 3; ++i) zmq_send(socket, delayed.data(), delayed.size(), 0);
+    ASSERT_TRUE(waitUntil([&] { return linkStatus(*receiver).recordsReceived == 4; }));
+    ASSERT_TRUE(waitUntil([&] { return sim::traceText().find("sleep 1000") != std::string::npos; }));
+    const auto start = std::chrono::steady_clock::now();
+    stopLink(receiver);
+    const auto took = std::chrono::steady_clock::now() - start;
+    receiver = nullptr;
+    // A bound for correctness, far above the link's poll interval and far
+    // below the three delays.
+    EXPECT_LT(took, std::chrono::milliseconds(1000));
+    // F12 never went down; its release, made from what arrived, does no harm.
+    EXPECT_EQ(sim::posts(), concat({postsToEveryGameWindow("WM_KEYDOWN w=0x41 l=0x0"),
+                                    postsToEveryGameWindow("WM_KEYUP w=0x41 l=0x80000000"),
+                                    postsToEveryGameWindow("WM_KEYUP w=0x7B l=0x80000000")}));
+}
