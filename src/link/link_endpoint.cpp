@@ -22,6 +22,9 @@ namespace {
 
 constexpr int heartbeatIntervalMs = 1000;
 constexpr int heartbeatTimeoutMs = 3000;
+// A connection that has not finished the CURVE handshake by then is closed,
+// so silent connections cannot hold descriptors for long.
+constexpr int handshakeLimitMs = 3000;
 constexpr int pollIntervalMs = 50;
 // While a paired PC holds something down here, the link looks this often
 // whether its connection still stands.
@@ -42,6 +45,7 @@ void setCommonOptions(void* socket) {
     setInt(socket, ZMQ_HEARTBEAT_IVL, heartbeatIntervalMs);
     setInt(socket, ZMQ_HEARTBEAT_TIMEOUT, heartbeatTimeoutMs);
     setInt(socket, ZMQ_HEARTBEAT_TTL, heartbeatTimeoutMs);
+    setInt(socket, ZMQ_HANDSHAKE_IVL, handshakeLimitMs);
 }
 
 // A PAIR socket that reads the events of `socket`; null when monitoring fails.

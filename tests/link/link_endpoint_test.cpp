@@ -15,6 +15,17 @@
 #include <gtest/gtest.h>
 #include <zmq.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -411,4 +422,98 @@ TEST_F(LinkEndpoints, StoppingAbandonsDelayedRecordsAndReleasesAtOnce) {
     EXPECT_EQ(sim::posts(), concat({postsToEveryGameWindow("WM_KEYDOWN w=0x41 l=0x0"),
                                     postsToEveryGameWindow("WM_KEYUP w=0x41 l=0x80000000"),
                                     postsToEveryGameWindow("WM_KEYUP w=0x7B l=0x80000000")}));
+}
+
+// Plain TCP connections that never speak, opened by another process (with
+// its own descriptor table), as a stranger on the network would: the
+// endpoint closes each when its handshake time runs out, a paired PC
+// starting meanwhile links within 5 s, and the endpoint does not spin. The
+// test process raises its soft descriptor limit to 4,096 for the endpoint's
+// ends of the connections (the other process raises its own).
+TEST_F(LinkEndpoints, SilentConnectionsAreClosedAndDoNotKeepAPairedPcOut) {
+    constexpr int silent = 1100;
+    // This process holds the endpoint's end of each connection: room for
+    // them above the usual 1,024.
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const rlimit before = limit;
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < 4096) GTEST_SKIP() << "descriptor limit below 4096";
+    limit.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+    forwardQueuedRecordsTo(nullptr);
+    stopLink(leader);
+    leader = nullptr;
+
+    static int sockets[silent];
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(receiverPort);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Only system calls from here: the parent has other threads.
+        rlimit own{4096, limit.rlim_max};
+        setrlimit(RLIMIT_NOFILE, &own);
+        for (int& s : sockets) {
+            s = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            connect(s, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+        }
+        // Counts the connections the endpoint closed within 6 s. (The
+        // listening queue turns many away at first; they come back on the
+        // connection retries, later.)
+        int closed = 0;
+        char buffer[256];
+        timespec now{}, end{};
+        clock_gettime(CLOCK_MONOTONIC, &end);
+        end.tv_sec += 6;
+        for (;;) {
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            if (now.tv_sec > end.tv_sec || (now.tv_sec == end.tv_sec && now.tv_nsec >= end.tv_nsec)) break;
+            usleep(10000);
+            for (int& s : sockets) {
+                if (s < 0) continue;
+                const ssize_t got = read(s, buffer, sizeof buffer);
+                if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != ENOTCONN)) {
+                    close(s);
+                    s = -1;
+                    ++closed;
+                }
+            }
+        }
+        if (write(report[1], &closed, sizeof closed) != sizeof closed) _exit(1);
+        _exit(0);
+    }
+    close(report[1]);
+    // The strangers connect first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    rusage usageBefore{};
+    getrusage(RUSAGE_SELF, &usageBefore);
+    const auto start = std::chrono::steady_clock::now();
+    leader = startLink({.keys = leaderKeys,
+                        .listenAddress = "127.0.0.1",
+                        .listenPort = 0,
+                        .pairedPcs = {{"127.0.0.1", receiverPort, publicOf(receiverKeys)}}});
+    ASSERT_NE(leader, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return linkStatus(*leader).pairedPcConnected == std::vector<bool>{true}; },
+                          std::chrono::seconds(5)));
+    int closed = -1;
+    EXPECT_EQ(read(report[0], &closed, sizeof closed), static_cast<ssize_t>(sizeof closed));
+    const auto took = std::chrono::steady_clock::now() - start;
+    rusage usageAfter{};
+    getrusage(RUSAGE_SELF, &usageAfter);
+    close(report[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    setrlimit(RLIMIT_NOFILE, &before);
+    // Without a handshake limit of its own ZeroMQ waits 30 s: none would be.
+    EXPECT_GE(closed, silent / 4);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    const double cpu = seconds(usageAfter.ru_utime) + seconds(usageAfter.ru_stime) - seconds(usageBefore.ru_utime) -
+                       seconds(usageBefore.ru_stime);
+    const double wall = std::chrono::duration<double>(took).count();
+    // A bound against spinning, far above what the handshakes cost.
+    EXPECT_LT(cpu, wall / 2) << cpu << " s of processor time in " << wall << " s";
 }
