@@ -4,6 +4,7 @@
 #include "delivery/delivery.h"
 #include "link/held_inputs.h"
 #include "link/received_records.h"
+#include "link/record_budget.h"
 #include "link/remote_delivery.h"
 
 #include <zmq.h>
@@ -31,6 +32,7 @@ constexpr int pollIntervalMs = 50;
 constexpr int holdersPollIntervalMs = 20;
 // Messages read in one go before the link looks at everything else again.
 constexpr int receiveBatch = 256;
+constexpr std::size_t maxRefusedPeers = 8;
 
 struct Peer {
     void* socket = nullptr;
@@ -115,10 +117,15 @@ struct LinkEndpoint {
     // Only these are asked after, each look, whether they still stand.
     std::vector<HoldingConnection> holders;
     std::chrono::steady_clock::time_point lastLookAtHolders;
+    // Each paired PC's allowance of records (the link thread's own).
+    std::vector<RecordBudget> budgets;
+    // Guards what the window reads of refused strangers.
+    std::mutex statusMutex;
+    std::vector<RefusedPeer> refusedPeers;
     std::uint16_t boundPort = 0;
     std::atomic<bool> stopping{false};
     std::atomic<std::uint64_t> recordsSent{0}, recordsReceived{0}, malformedDropped{0}, refusedConnections{0},
-        releasesAfterDrop{0}, pauseStatesSent{0}, pauseStatesReceived{0};
+        releasesAfterDrop{0}, pauseStatesSent{0}, pauseStatesReceived{0}, sendFailures{0}, rateLimited{0};
     // The pause toggles counted when the link last sent the state (the link
     // thread's own); toggles from before the start are not sent.
     std::uint32_t pauseTogglesSent = 0;
@@ -128,10 +135,45 @@ struct LinkEndpoint {
 
 namespace {
 
-bool isPairedKey(const LinkEndpoint& endpoint, const std::uint8_t* key, std::size_t size) {
-    if (size != 32) return false;
-    return std::any_of(endpoint.config.pairedPcs.begin(), endpoint.config.pairedPcs.end(),
-                       [&](const PairedPc& pc) { return std::memcmp(pc.publicKey.data(), key, 32) == 0; });
+// The paired PC a client key belongs to, when it comes from where that PC
+// may: anywhere, or for a PC bound to its address only from there.
+struct KeyCheck {
+    std::optional<std::size_t> pc;
+    bool paired = false;  // the key is paired, whatever the address
+};
+
+KeyCheck checkKey(const LinkEndpoint& endpoint, const std::vector<std::uint8_t>& key, const std::string& address) {
+    KeyCheck check;
+    if (key.size() != 32) return check;
+    const auto& pcs = endpoint.config.pairedPcs;
+    for (std::size_t i = 0; i < pcs.size(); ++i) {
+        if (std::memcmp(pcs[i].publicKey.data(), key.data(), 32) != 0) continue;
+        check.paired = true;
+        if (!pcs[i].boundToAddress || pcs[i].address == address) {
+            check.pc = i;
+            return check;
+        }
+    }
+    return check;
+}
+
+// A stranger's key, newest first, a few at most, so the player can pair it.
+void noteRefusedPeer(LinkEndpoint& endpoint, const std::vector<std::uint8_t>& key, const std::string& address) {
+    CurveKey curveKey{};
+    std::memcpy(curveKey.data(), key.data(), curveKey.size());
+    const std::string text = publicKeyText(curveKey);
+    std::lock_guard lock(endpoint.statusMutex);
+    auto& peers = endpoint.refusedPeers;
+    auto known = std::find_if(peers.begin(), peers.end(),
+                              [&](const RefusedPeer& p) { return p.publicKey == text && p.address == address; });
+    RefusedPeer peer{text, address, 0};
+    if (known != peers.end()) {
+        peer = *known;
+        peers.erase(known);
+    }
+    ++peer.attempts;
+    peers.insert(peers.begin(), peer);
+    if (peers.size() > maxRefusedPeers) peers.resize(maxRefusedPeers);
 }
 
 // One ZAP request (RFC 27): version, request id, domain, address, identity,
@@ -154,15 +196,20 @@ void answerZapRequest(LinkEndpoint& endpoint) {
     }
     if (frames.size() < 2) return;
     const auto text = [](const std::vector<std::uint8_t>& f) { return std::string(f.begin(), f.end()); };
-    const bool allowed = frames.size() >= 7 && text(frames[0]) == "1.0" && text(frames[5]) == "CURVE" &&
-                         isPairedKey(endpoint, frames[6].data(), frames[6].size());
+    const bool curve = frames.size() >= 7 && text(frames[0]) == "1.0" && text(frames[5]) == "CURVE";
+    const std::string address = frames.size() >= 4 ? text(frames[3]) : std::string();
+    const KeyCheck check = curve ? checkKey(endpoint, frames[6], address) : KeyCheck{};
+    const bool allowed = check.pc.has_value();
     if (!allowed) ++endpoint.refusedConnections;
+    if (curve && !check.paired && frames[6].size() == 32) noteRefusedPeer(endpoint, frames[6], address);
+    // The user id names the paired PC; ZeroMQ hands it on with each message.
+    const std::string userId = allowed ? std::to_string(*check.pc) : std::string();
     const char* status = allowed ? "200" : "400";
     sendFrame(endpoint.zap, "1.0", 3, true);
     sendFrame(endpoint.zap, frames[1].data(), frames[1].size(), true);
     sendFrame(endpoint.zap, status, 3, true);
     sendFrame(endpoint.zap, allowed ? "OK" : "Not paired", allowed ? 2 : 10, true);
-    sendFrame(endpoint.zap, "", 0, true);
+    sendFrame(endpoint.zap, userId.data(), userId.size(), true);
     sendFrame(endpoint.zap, "", 0, false);
 }
 
@@ -191,6 +238,14 @@ void noteHeldBy(LinkEndpoint& endpoint, std::uint32_t sender, const LinkRecord& 
     if (entry->held.empty()) holders.erase(entry);
 }
 
+std::optional<std::size_t> pairedPcOfUserId(const LinkEndpoint& endpoint, const char* userId) {
+    const std::string text(userId);
+    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    const std::size_t index = std::stoul(text);
+    if (index >= endpoint.config.pairedPcs.size()) return std::nullopt;
+    return index;
+}
+
 // Reads one message; false when none was waiting.
 bool receiveRecord(LinkEndpoint& endpoint) {
     zmq_msg_t message;
@@ -204,6 +259,7 @@ bool receiveRecord(LinkEndpoint& endpoint) {
     // malformed as a whole.
     bool wellFramed = sender && zmq_msg_more(&message);
     std::vector<std::uint8_t> payload;
+    std::optional<std::size_t> pc;
     if (wellFramed) {
         zmq_msg_close(&message);
         zmq_msg_init(&message);
@@ -214,6 +270,8 @@ bool receiveRecord(LinkEndpoint& endpoint) {
         }
         const auto* data = static_cast<const std::uint8_t*>(zmq_msg_data(&message));
         payload.assign(data, data + std::min<std::size_t>(zmq_msg_size(&message), linkRecordSize + 1));
+        const char* userId = zmq_msg_gets(&message, "User-Id");
+        pc = userId ? pairedPcOfUserId(endpoint, userId) : std::nullopt;
     }
     while (zmq_msg_more(&message)) {
         wellFramed = false;
@@ -222,12 +280,17 @@ bool receiveRecord(LinkEndpoint& endpoint) {
         if (zmq_msg_recv(&message, endpoint.receiver, ZMQ_DONTWAIT) < 0) break;
     }
     zmq_msg_close(&message);
-    if (!wellFramed) {
+    if (!wellFramed || !pc) {
         ++endpoint.malformedDropped;
         return true;
     }
     const std::optional<LinkRecord> record = decodeLinkRecord(payload.data(), payload.size());
     const std::optional<bool> pauseState = decodeLinkPauseRecord(payload.data(), payload.size());
+    const bool release = record && isReleaseRecord(*record);
+    if (!takeFromRecordBudget(endpoint.budgets[*pc], std::chrono::steady_clock::now()) && !release) {
+        ++endpoint.rateLimited;
+        return true;
+    }
     if (!record && pauseState) {
         if (endpoint.config.onPauseState) endpoint.config.onPauseState(*pauseState);
         ++endpoint.pauseStatesReceived;
@@ -402,6 +465,7 @@ LinkEndpoint* startLink(const LinkConfig& config, std::string* error) {
     endpoint->config = config;
     endpoint->pauseTogglesSent = lastPauseAnnouncement().toggles;
     endpoint->received.capacity = config.receiveCapacity;
+    endpoint->budgets.resize(config.pairedPcs.size());
     const auto fail = [&](const std::string& why) -> LinkEndpoint* {
         if (error) *error = why + ": " + zmq_strerror(zmq_errno());
         closeSockets(*endpoint);
@@ -505,6 +569,12 @@ LinkStatus linkStatus(LinkEndpoint& endpoint) {
     status.releasesAfterDrop = endpoint.releasesAfterDrop;
     status.pauseStatesSent = endpoint.pauseStatesSent;
     status.pauseStatesReceived = endpoint.pauseStatesReceived;
+    status.sendFailures = endpoint.sendFailures;
+    status.rateLimited = endpoint.rateLimited;
+    {
+        std::lock_guard lock(endpoint.statusMutex);
+        status.refusedPeers = endpoint.refusedPeers;
+    }
     return status;
 }
 

@@ -3,6 +3,7 @@
 // other "PC"; strangers and broken messages reach nothing.
 #include "link/link_endpoint.h"
 #include "link/link_forwarding.h"
+#include "link/record_budget.h"
 
 #include "broadcast/pause_announcement.h"
 
@@ -516,4 +517,32 @@ TEST_F(LinkEndpoints, SilentConnectionsAreClosedAndDoNotKeepAPairedPcOut) {
     const double wall = std::chrono::duration<double>(took).count();
     // A bound against spinning, far above what the handshakes cost.
     EXPECT_LT(cpu, wall / 2) << cpu << " s of processor time in " << wall << " s";
+}
+
+// A paired PC that sends far more than a keyboard and a mouse can is held to
+// its allowance; the release at the end of the flood still gets through.
+TEST_F(LinkEndpoints, AFloodFromAPairedPcIsHeldToItsRateButReleasesPass) {
+    void* socket = rawClient([&](void* s) {
+        useCurve(s, leaderKeys, publicOf(receiverKeys));
+        int unlimited = 0;
+        zmq_setsockopt(s, ZMQ_SNDHWM, &unlimited, sizeof unlimited);
+    });
+    const LinkRecordBytes press = encodeLinkRecord({.message = WM_KEYDOWN, .wParam = 0x41});
+    const LinkRecordBytes release = encodeLinkRecord({.message = WM_KEYUP, .wParam = 0x41});
+    constexpr int flood = 30000;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < flood; ++i) ASSERT_EQ(zmq_send(socket, press.data(), press.size(), 0), 24);
+    ASSERT_EQ(zmq_send(socket, release.data(), release.size(), 0), 24);
+    const auto counted = [&] {
+        const LinkStatus status = linkStatus(*receiver);
+        return status.recordsReceived + status.rateLimited + status.overflowDropped;
+    };
+    ASSERT_TRUE(waitUntil([&] { return counted() >= flood + 1 || lastKeyMessageTo("0x30", 0x41) == "WM_KEYUP"; },
+                          std::chrono::seconds(20)));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const LinkStatus status = linkStatus(*receiver);
+    EXPECT_GT(status.rateLimited, 0u);
+    EXPECT_LE(status.recordsReceived, linkRecordBurst + linkRecordsPerSecond * seconds + 1);
+    ASSERT_TRUE(waitUntil([&] { return lastKeyMessageTo("0x30", 0x41) == "WM_KEYUP"; }));
+    for (const char* window : {"0x10", "0x20", "0x30"}) EXPECT_EQ(lastKeyMessageTo(window, 0x41), "WM_KEYUP") << window;
 }
