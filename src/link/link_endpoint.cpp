@@ -465,7 +465,9 @@ LinkEndpoint* startLink(const LinkConfig& config, std::string* error) {
     endpoint->config = config;
     endpoint->pauseTogglesSent = lastPauseAnnouncement().toggles;
     endpoint->received.capacity = config.receiveCapacity;
-    endpoint->budgets.resize(config.pairedPcs.size());
+    endpoint->budgets.assign(config.pairedPcs.size(), RecordBudget{.perSecond = config.recordsPerSecond,
+                                                                   .burst = config.recordsPerSecond,
+                                                                   .tokens = config.recordsPerSecond});
     const auto fail = [&](const std::string& why) -> LinkEndpoint* {
         if (error) *error = why + ": " + zmq_strerror(zmq_errno());
         closeSockets(*endpoint);

@@ -45,6 +45,9 @@ struct LinkConfig {
     std::vector<PairedPc> pairedPcs;
     // Records waiting here for delivery at most.
     std::size_t receiveCapacity = 1024;
+    // Records a second a paired PC may send, and as many in a burst
+    // (link/record_budget.h); releases always pass.
+    double recordsPerSecond = 2000;
     // A paired PC's player paused or resumed broadcasting; called on the link
     // thread, so it only hands the state over.
     std::function<void(bool paused)> onPauseState;

@@ -12,6 +12,8 @@ inline constexpr double linkRecordBurst = 2000;
 
 // A token bucket, full at the first record.
 struct RecordBudget {
+    double perSecond = linkRecordsPerSecond;
+    double burst = linkRecordBurst;
     double tokens = linkRecordBurst;
     std::chrono::steady_clock::time_point last{};
     bool started = false;

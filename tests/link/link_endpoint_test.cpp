@@ -77,6 +77,7 @@ protected:
                               .listenAddress = "127.0.0.1",
                               .listenPort = 0,
                               .pairedPcs = {{"127.0.0.1", 9, publicOf(leaderKeys)}},
+                              .recordsPerSecond = recordsPerSecond(),
                               .onPauseState = [this](bool paused) {
                                   std::lock_guard lock(pauseStatesMutex);
                                   pauseStates.push_back(paused);
@@ -91,6 +92,8 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return linkStatus(*leader).pairedPcConnected == std::vector<bool>{true}; }));
         sim::clearTrace();
     }
+    // The paired PC's allowance; a burst of thousands needs more.
+    virtual double recordsPerSecond() const { return linkRecordsPerSecond; }
     void TearDown() override {
         forwardQueuedRecordsTo(nullptr);
         stopLink(leader);
@@ -371,7 +374,12 @@ std::string lastKeyMessageTo(const std::string& window, std::uint32_t key) {
 // Whatever of them is carried out, the key ends released on every window,
 // and the next connection of the same PC starts with nothing held (its own
 // key is the only one released at its drop).
-TEST_F(LinkEndpoints, AKeyPressedAfterABurstIsReleasedWhenTheSenderCloses) {
+class LinkEndpointsWithoutRateLimit : public LinkEndpoints {
+protected:
+    double recordsPerSecond() const override { return 1e9; }
+};
+
+TEST_F(LinkEndpointsWithoutRateLimit, AKeyPressedAfterABurstIsReleasedWhenTheSenderCloses) {
     const LinkRecordBytes move = encodeLinkRecord({.message = WM_MOUSEMOVE, .relativeX = 100, .relativeY = 100});
     std::uint64_t releasesBefore = 0;
     std::uint32_t key = 0x41;
