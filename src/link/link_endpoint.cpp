@@ -33,11 +33,22 @@ constexpr int holdersPollIntervalMs = 20;
 // Messages read in one go before the link looks at everything else again.
 constexpr int receiveBatch = 256;
 constexpr std::size_t maxRefusedPeers = 8;
+// A paired PC still not linked this long after the link started trying (or
+// lost it) is shown as not answering.
+constexpr std::int64_t noAnswerAfterMs = 5000;
+
+std::int64_t steadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 struct Peer {
     void* socket = nullptr;
     void* monitor = nullptr;
+    std::string connectTo;
     std::atomic<bool> connected{false};
+    // When it started trying, or lost its connection: long ago means no answer.
+    std::atomic<std::int64_t> tryingSinceMs{0};
 };
 
 void setInt(void* socket, int option, int value) { zmq_setsockopt(socket, option, &value, sizeof value); }
@@ -343,11 +354,26 @@ void releaseWhatDroppedConnectionsHeld(LinkEndpoint& endpoint) {
     }
 }
 
-void sendBytesToPairedPcs(LinkEndpoint& endpoint, const LinkRecordBytes& bytes, std::atomic<std::uint64_t>& sent) {
+void sendBytesToPairedPcs(LinkEndpoint& endpoint, const LinkRecordBytes& bytes, std::atomic<std::uint64_t>& sent,
+                          bool release) {
     std::lock_guard lock(endpoint.sendMutex);
     for (const auto& peer : endpoint.peers) {
-        if (zmq_send(peer->socket, bytes.data(), bytes.size(), ZMQ_DONTWAIT) == static_cast<int>(bytes.size()))
+        if (zmq_send(peer->socket, bytes.data(), bytes.size(), ZMQ_DONTWAIT) == static_cast<int>(bytes.size())) {
             ++sent;
+            continue;
+        }
+        // Not connected: nothing is sent to a PC that is not there, and it
+        // holds nothing of ours. Connected: its send queue is full.
+        if (!peer->connected) continue;
+        ++endpoint.sendFailures;
+        if (!release) continue;
+        // A lost release would leave the key held over there for as long as
+        // the connection stands: it ends now, so the other PC lets go of
+        // everything this one held there, and a new one starts.
+        zmq_disconnect(peer->socket, peer->connectTo.c_str());
+        zmq_connect(peer->socket, peer->connectTo.c_str());
+        peer->connected = false;
+        peer->tryingSinceMs = steadyMs();
     }
 }
 
@@ -357,7 +383,7 @@ void sendPauseToggle(LinkEndpoint& endpoint) {
     const PauseAnnouncement announcement = lastPauseAnnouncement();
     if (announcement.toggles == endpoint.pauseTogglesSent) return;
     endpoint.pauseTogglesSent = announcement.toggles;
-    sendBytesToPairedPcs(endpoint, encodeLinkPauseRecord(announcement.paused), endpoint.pauseStatesSent);
+    sendBytesToPairedPcs(endpoint, encodeLinkPauseRecord(announcement.paused), endpoint.pauseStatesSent, false);
 }
 
 // The empty messages the paired PCs' own looks after this PC's connection
@@ -410,8 +436,9 @@ void runLinkThread(LinkEndpoint& endpoint) {
         for (std::size_t i = 0; i < endpoint.peers.size(); ++i) {
             if (!(items[3 + i].revents & ZMQ_POLLIN)) continue;
             const MonitorEvent event = readMonitorEvent(endpoint.peers[i]->monitor);
-            if (event.event == ZMQ_EVENT_HANDSHAKE_SUCCEEDED) endpoint.peers[i]->connected = true;
-            if (event.event == ZMQ_EVENT_DISCONNECTED) endpoint.peers[i]->connected = false;
+            Peer& peer = *endpoint.peers[i];
+            if (event.event == ZMQ_EVENT_HANDSHAKE_SUCCEEDED) peer.connected = true;
+            if (event.event == ZMQ_EVENT_DISCONNECTED && peer.connected.exchange(false)) peer.tryingSinceMs = steadyMs();
         }
     }
 }
@@ -528,6 +555,8 @@ LinkEndpoint* startLink(const LinkConfig& config, std::string* error) {
         endpoint->peers.push_back(std::move(peer));
         if (!endpoint->peers.back()->monitor) return fail("cannot watch a paired PC's connection");
         const std::string connectTo = "tcp://" + pc.address + ":" + std::to_string(pc.port);
+        endpoint->peers.back()->connectTo = connectTo;
+        endpoint->peers.back()->tryingSinceMs = steadyMs();
         if (zmq_connect(endpoint->peers.back()->socket, connectTo.c_str()) != 0)
             return fail("cannot connect to " + connectTo);
     }
@@ -555,14 +584,21 @@ void stopLink(LinkEndpoint* endpoint) {
 }
 
 void sendToPairedPcs(LinkEndpoint& endpoint, const LinkRecord& record) {
-    sendBytesToPairedPcs(endpoint, encodeLinkRecord(record), endpoint.recordsSent);
+    sendBytesToPairedPcs(endpoint, encodeLinkRecord(record), endpoint.recordsSent, isReleaseRecord(record));
 }
 
 LinkStatus linkStatus(LinkEndpoint& endpoint) {
     LinkStatus status;
     status.listening = true;
     status.listenPort = endpoint.boundPort;
-    for (const auto& peer : endpoint.peers) status.pairedPcConnected.push_back(peer->connected);
+    const std::int64_t now = steadyMs();
+    for (const auto& peer : endpoint.peers) {
+        const bool connected = peer->connected;
+        status.pairedPcConnected.push_back(connected);
+        status.pairedPcStates.push_back(connected                                     ? PairedPcState::connected
+                                        : now - peer->tryingSinceMs >= noAnswerAfterMs ? PairedPcState::noAnswer
+                                                                                       : PairedPcState::connecting);
+    }
     status.recordsSent = endpoint.recordsSent;
     status.recordsReceived = endpoint.recordsReceived;
     status.malformedDropped = endpoint.malformedDropped;

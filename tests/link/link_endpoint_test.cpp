@@ -554,3 +554,117 @@ TEST_F(LinkEndpoints, AFloodFromAPairedPcIsHeldToItsRateButReleasesPass) {
     ASSERT_TRUE(waitUntil([&] { return lastKeyMessageTo("0x30", 0x41) == "WM_KEYUP"; }));
     for (const char* window : {"0x10", "0x20", "0x30"}) EXPECT_EQ(lastKeyMessageTo(window, 0x41), "WM_KEYUP") << window;
 }
+
+// The other PC stops reading (hung, or its network stalls): once the send
+// queue is full the records that cannot go are counted, and a release that
+// cannot go ends the connection, so that PC lets go of everything this one
+// held there rather than keep a key down.
+TEST_F(LinkEndpoints, AReleaseThatCannotBeSentEndsTheConnection) {
+    // A stand-in for the other PC that takes the connection and never reads.
+    if (!rawContext) rawContext = zmq_ctx_new();
+    void* stalled = zmq_socket(rawContext, ZMQ_ROUTER);
+    rawSockets.push_back(stalled);
+    int one = 1, zero = 0;
+    zmq_setsockopt(stalled, ZMQ_CURVE_SERVER, &one, sizeof one);
+    zmq_setsockopt(stalled, ZMQ_CURVE_SECRETKEY, receiverKeys.secretKey.data(), 32);
+    zmq_setsockopt(stalled, ZMQ_RCVHWM, &one, sizeof one);
+    zmq_setsockopt(stalled, ZMQ_LINGER, &zero, sizeof zero);
+    ASSERT_EQ(zmq_socket_monitor(stalled, "inproc://stalled-events", ZMQ_EVENT_ACCEPTED), 0);
+    void* events = zmq_socket(rawContext, ZMQ_PAIR);
+    rawSockets.push_back(events);
+    ASSERT_EQ(zmq_connect(events, "inproc://stalled-events"), 0);
+    ASSERT_EQ(zmq_bind(stalled, "tcp://127.0.0.1:*"), 0);
+    char bound[64] = {};
+    std::size_t boundSize = sizeof bound;
+    zmq_getsockopt(stalled, ZMQ_LAST_ENDPOINT, bound, &boundSize);
+    const std::string boundText(bound);
+    const auto port = static_cast<std::uint16_t>(std::stoi(boundText.substr(boundText.rfind(':') + 1)));
+
+    LinkEndpoint* sender = startLink({.keys = leaderKeys,
+                                      .listenAddress = "127.0.0.1",
+                                      .listenPort = 0,
+                                      .pairedPcs = {{"127.0.0.1", port, publicOf(receiverKeys)}}});
+    ASSERT_NE(sender, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return linkStatus(*sender).pairedPcConnected == std::vector<bool>{true}; }));
+    // Each accepted connection is one event of two frames.
+    const auto acceptedConnections = [&](int waitMs) {
+        int accepted = 0;
+        zmq_pollitem_t item{events, 0, ZMQ_POLLIN, 0};
+        while (zmq_poll(&item, 1, waitMs) == 1) {
+            char frame[256];
+            while (zmq_recv(events, frame, sizeof frame, 0) >= 0) {
+                int more = 0;
+                std::size_t size = sizeof more;
+                zmq_getsockopt(events, ZMQ_RCVMORE, &more, &size);
+                if (!more) break;
+            }
+            ++accepted;
+        }
+        return accepted;
+    };
+    EXPECT_EQ(acceptedConnections(100), 1);
+    const LinkRecord press{.message = WM_KEYDOWN, .wParam = 0x41};
+    // The queue and the socket buffers fill up.
+    for (int i = 0; i < 5'000'000 && linkStatus(*sender).sendFailures == 0; ++i) sendToPairedPcs(*sender, press);
+    const LinkStatus full = linkStatus(*sender);
+    EXPECT_GT(full.sendFailures, 0u);
+    EXPECT_EQ(full.pairedPcStates, std::vector<PairedPcState>{PairedPcState::connected});
+    // Still the one connection: the presses that could not go were only counted.
+    EXPECT_EQ(acceptedConnections(200), 0);
+    // A release right behind a failed press; ZeroMQ may have made room for
+    // one more meanwhile, then the queue is filled again first.
+    std::uint64_t failures = full.sendFailures;
+    bool releaseFailed = false;
+    for (int attempt = 0; attempt < 100 && !releaseFailed; ++attempt) {
+        while (linkStatus(*sender).sendFailures == failures) sendToPairedPcs(*sender, press);
+        failures = linkStatus(*sender).sendFailures;
+        sendToPairedPcs(*sender, {.message = WM_KEYUP, .wParam = 0x41});
+        releaseFailed = linkStatus(*sender).sendFailures > failures;
+    }
+    ASSERT_TRUE(releaseFailed);
+    // The connection ended and the link connected anew.
+    EXPECT_EQ(acceptedConnections(3000), 1) << "the connection stood";
+    stopLink(sender);
+}
+
+// What the window shows: a stranger's key and address, newest first and
+// counted; a PC bound to an address it does not come from is refused without
+// being offered as a stranger; a PC that never answers says so.
+TEST_F(LinkEndpoints, TheStatusNamesRefusedStrangersAndEachPairedPcsState) {
+    const LinkKeyPair otherStranger = *makeLinkKeyPair();
+    for (const LinkKeyPair* keys : std::vector<const LinkKeyPair*>{&strangerKeys, &otherStranger, &strangerKeys}) {
+        const std::uint64_t refusedBefore = linkStatus(*receiver).refusedConnections;
+        rawClient([&](void* s) { useCurve(s, *keys, publicOf(receiverKeys)); });
+        ASSERT_TRUE(waitUntil([&] { return linkStatus(*receiver).refusedConnections > refusedBefore; }));
+        zmq_close(rawSockets.back());
+        rawSockets.pop_back();
+    }
+    const std::vector<RefusedPeer> refused = linkStatus(*receiver).refusedPeers;
+    ASSERT_EQ(refused.size(), 2u);
+    EXPECT_EQ(refused[0].publicKey, strangerKeys.publicKeyText);
+    EXPECT_EQ(refused[0].address, "127.0.0.1");
+    EXPECT_GE(refused[0].attempts, 2u);
+    EXPECT_EQ(refused[1].publicKey, otherStranger.publicKeyText);
+
+    // The leader's key, bound to another address: refused, and not a stranger.
+    LinkEndpoint* bound = startLink({.keys = receiverKeys,
+                                     .listenAddress = "127.0.0.1",
+                                     .listenPort = 0,
+                                     .pairedPcs = {{"127.0.0.2", 9, publicOf(leaderKeys), true}}});
+    ASSERT_NE(bound, nullptr);
+    const std::uint16_t boundPort = linkStatus(*bound).listenPort;
+    LinkEndpoint* boundLeader = startLink({.keys = leaderKeys,
+                                           .listenAddress = "127.0.0.1",
+                                           .listenPort = 0,
+                                           .pairedPcs = {{"127.0.0.1", boundPort, publicOf(receiverKeys)}}});
+    ASSERT_NE(boundLeader, nullptr);
+    EXPECT_TRUE(waitUntil([&] { return linkStatus(*bound).refusedConnections > 0; }));
+    EXPECT_EQ(linkStatus(*boundLeader).pairedPcStates, std::vector<PairedPcState>{PairedPcState::connecting});
+    EXPECT_TRUE(linkStatus(*bound).refusedPeers.empty());
+    // Port 9 on loopback never answers.
+    EXPECT_TRUE(waitUntil([&] { return linkStatus(*bound).pairedPcStates == std::vector<PairedPcState>{PairedPcState::noAnswer}; },
+                          std::chrono::seconds(7)));
+    stopLink(boundLeader);
+    stopLink(bound);
+    EXPECT_EQ(linkStatus(*leader).pairedPcStates, std::vector<PairedPcState>{PairedPcState::connected});
+}
