@@ -10,13 +10,13 @@
 #include <zmq.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -227,9 +227,9 @@ void answerZapRequest(LinkEndpoint& endpoint) {
 // The connection a record came by: ZeroMQ's own routing id, a zero byte and
 // a 32-bit number it counts up for each connection. A peer cannot choose an
 // id that starts with a zero byte, so these are never reused.
-std::optional<std::uint32_t> connectionId(const zmq_msg_t& frame) {
-    if (zmq_msg_size(const_cast<zmq_msg_t*>(&frame)) != 5) return std::nullopt;
-    const auto* data = static_cast<const std::uint8_t*>(zmq_msg_data(const_cast<zmq_msg_t*>(&frame)));
+std::optional<std::uint32_t> connectionId(zmq_msg_t& frame) {
+    if (zmq_msg_size(&frame) != 5) return std::nullopt;
+    const auto* data = static_cast<const std::uint8_t*>(zmq_msg_data(&frame));
     if (data[0] != 0) return std::nullopt;
     std::uint32_t id = 0;
     std::memcpy(&id, data + 1, sizeof id);

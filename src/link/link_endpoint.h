@@ -15,6 +15,12 @@
 // caller's thread (the delivery worker), serialised by a mutex, and never
 // blocks. The link thread also sends the player's pause toggles
 // (broadcast/pause_announcement.h), within one poll interval of the key.
+//
+// Limits: a handshake not finished within 3 s ends the connection; a paired
+// PC may send 2,000 records a second (a burst as large; releases always
+// pass); a record may ask for a delay of 1,000 ms at most; when a connection
+// drops, what it held is released ahead of everything else and what it sent
+// that still waits is dropped.
 #pragma once
 
 #include "link/link_keys.h"
@@ -86,9 +92,14 @@ struct LinkEndpoint;
 // Nothing when no PC is paired (nothing listens then) or the port cannot be
 // bound; `error` says why in the second case.
 LinkEndpoint* startLink(const LinkConfig& config, std::string* error = nullptr);
-// Stops both threads and closes every socket.
+// Stops both threads and closes every socket, without waiting for any
+// record's delay: what still waits is dropped, except releases, which go out
+// at once, as do the releases of what the paired PCs hold here. Returns
+// within about one poll interval (50 ms).
 void stopLink(LinkEndpoint* endpoint);
-// To every connected paired PC, in the order of the calls; never waits.
+// To every connected paired PC, in the order of the calls; never waits. A
+// record a connected PC's full queue cannot take is counted; for a release,
+// that connection is ended as well, so the PC lets go of everything.
 void sendToPairedPcs(LinkEndpoint& endpoint, const LinkRecord& record);
 LinkStatus linkStatus(LinkEndpoint& endpoint);
 // The paired PCs it was started with, in the order of pairedPcConnected.

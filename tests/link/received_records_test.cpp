@@ -121,3 +121,17 @@ TEST(HeldInputs, ReleasesWhatIsStillDownInTheOrderItWentDown) {
     EXPECT_TRUE(held.empty());
     EXPECT_TRUE(takeReleasesOfHeldInputs(held).empty());
 }
+
+// A connection dropped: its records still waiting go, the releases of what
+// it held go first, and the other connection's records keep their order.
+TEST(ReceivedRecords, ReleasesAfterADropGoFirstAndTheDroppedConnectionsRecordsGo) {
+    ReceivedRecords queue;
+    queue.capacity = 4;
+    pushReceivedRecord(queue, down(1), 7);
+    pushReceivedRecord(queue, down(2), 8);
+    pushReceivedRecord(queue, down(3), 7);
+    pushReceivedRecord(queue, up(2), 8);
+    // Beyond the capacity: the releases are few and always find room.
+    putReleasesFirst(queue, 7, {up(1), up(3)});
+    EXPECT_EQ(drain(queue), (std::vector<LinkRecord>{up(1), up(3), down(2), up(2)}));
+}
