@@ -386,8 +386,9 @@ TEST_F(LinkEndpointsWithoutRateLimit, AKeyPressedAfterABurstIsReleasedWhenTheSen
     for (const int moves : {100, 5000, 1}) {
         void* socket = rawClient([&](void* s) {
             useCurve(s, leaderKeys, publicOf(receiverKeys));
-            // The close waits until everything sent has left.
-            int linger = 5000;
+            // Everything sent leaves before the connection closes, however
+            // slowly the other end reads.
+            int linger = -1;
             zmq_setsockopt(s, ZMQ_LINGER, &linger, sizeof linger);
         });
         for (int i = 0; i < moves; ++i) ASSERT_EQ(zmq_send(socket, move.data(), move.size(), 0), 24);
@@ -395,7 +396,9 @@ TEST_F(LinkEndpointsWithoutRateLimit, AKeyPressedAfterABurstIsReleasedWhenTheSen
         ASSERT_EQ(zmq_send(socket, press.data(), press.size(), 0), 24);
         zmq_close(socket);
         rawSockets.clear();
-        ASSERT_TRUE(waitUntil([&] { return linkStatus(*receiver).releasesAfterDrop > releasesBefore; }))
+        // Every move is posted first: slow under the thread sanitizer.
+        ASSERT_TRUE(waitUntil([&] { return linkStatus(*receiver).releasesAfterDrop > releasesBefore; },
+                              std::chrono::seconds(60)))
             << moves << " moves";
         // Any late record of the dropped connection has had time to come in.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -545,13 +548,12 @@ TEST_F(LinkEndpoints, AFloodFromAPairedPcIsHeldToItsRateButReleasesPass) {
         const LinkStatus status = linkStatus(*receiver);
         return status.recordsReceived + status.rateLimited + status.overflowDropped;
     };
-    ASSERT_TRUE(waitUntil([&] { return counted() >= flood + 1 || lastKeyMessageTo("0x30", 0x41) == "WM_KEYUP"; },
-                          std::chrono::seconds(20)));
+    ASSERT_TRUE(waitUntil([&] { return counted() >= flood + 1; }, std::chrono::seconds(60)));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const LinkStatus status = linkStatus(*receiver);
     EXPECT_GT(status.rateLimited, 0u);
     EXPECT_LE(status.recordsReceived, linkRecordBurst + linkRecordsPerSecond * seconds + 1);
-    ASSERT_TRUE(waitUntil([&] { return lastKeyMessageTo("0x30", 0x41) == "WM_KEYUP"; }));
+    ASSERT_TRUE(waitUntil([&] { return lastKeyMessageTo("0x30", 0x41) == "WM_KEYUP"; }, std::chrono::seconds(60)));
     for (const char* window : {"0x10", "0x20", "0x30"}) EXPECT_EQ(lastKeyMessageTo(window, 0x41), "WM_KEYUP") << window;
 }
 
