@@ -13,8 +13,8 @@
 // checked the record (seen by polling its counter, so a little late).
 //
 // link/BareZeroMq is the yardstick under it: ZeroMQ alone, the same CURVE
-// PUSH to PULL over 127.0.0.1 at the same pace, a thread asleep in zmq_poll
-// stamping each message as it reads it. What the link adds is the
+// DEALER to ROUTER over 127.0.0.1 at the same pace, a thread asleep in
+// zmq_poll stamping each message as it reads it. What the link adds is the
 // difference.
 //
 // The measuring thread yields while it waits, as nothing on a player's PC
@@ -154,8 +154,8 @@ void BM_BareZeroMq(benchmark::State& state) {
     // A context each, as two PCs have: an I/O thread on either side.
     void* receiverContext = zmq_ctx_new();
     void* senderContext = zmq_ctx_new();
-    void* pull = zmq_socket(receiverContext, ZMQ_PULL);
-    void* push = zmq_socket(senderContext, ZMQ_PUSH);
+    void* pull = zmq_socket(receiverContext, ZMQ_ROUTER);
+    void* push = zmq_socket(senderContext, ZMQ_DEALER);
     setCurveKeys(pull, receiverKeys, nullptr);
     setCurveKeys(push, senderKeys, &receiverKeys);
     zmq_bind(pull, "tcp://127.0.0.1:*");
@@ -169,8 +169,11 @@ void BM_BareZeroMq(benchmark::State& state) {
         while (!stopping) {
             zmq_pollitem_t item{pull, 0, ZMQ_POLLIN, 0};
             if (zmq_poll(&item, 1, 50) <= 0) continue;
+            // The connection's id, then the record.
+            std::uint8_t id[256];
             LinkRecordBytes bytes{};
-            if (zmq_recv(pull, bytes.data(), bytes.size(), ZMQ_DONTWAIT) >= 0) readNs = nowNs();
+            if (zmq_recv(pull, id, sizeof id, ZMQ_DONTWAIT) >= 0 && zmq_recv(pull, bytes.data(), bytes.size(), 0) >= 0)
+                readNs = nowNs();
         }
     });
     const LinkRecordBytes bytes = encodeLinkRecord({.message = WM_KEYDOWN, .wParam = 0x31});

@@ -170,6 +170,13 @@ void keyStates(const int* virtualKeys, std::size_t count, std::int16_t* states) 
 
 std::uint32_t tickCount() { return desktop.tick; }
 void sleepMs(std::uint32_t) {}
+
+// Like sleepMs, costs nothing: a record's delay passes at once.
+struct WakeableSleep {};
+WakeableSleep& newWakeableSleep() { return *new WakeableSleep; }
+void deleteWakeableSleep(WakeableSleep& sleep) { delete &sleep; }
+bool sleepUnlessWoken(WakeableSleep&, std::uint32_t) { return true; }
+void wakeSleeper(WakeableSleep&) {}
 int runtimeRand() { return 0; }
 void messageBox(const char*, const char*, unsigned) {}
 

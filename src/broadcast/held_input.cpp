@@ -1,19 +1,17 @@
 #include "broadcast/held_input.h"
 
-#include "keyboard/keyboard_rules.h"
+#include "mouse/forwarded_buttons.h"
 #include "platform/platform.h"
-
-namespace {
-// The hook's key-up flag: the release looks like one the player made.
-constexpr std::uint32_t keyUpFlag = 0x80;
-}  // namespace
+#include "platform/window_messages.h"
 
 std::vector<SendRequest> releasesOfHeldInput(const RunningBroadcast& broadcast) {
     std::vector<SendRequest> releases;
     const KeyboardState& keyboard = broadcast.keyboard;
     for (std::size_t vk = 0; vk < keyboard.keysDownSent.size(); ++vk)
-        if (keyboard.keysDownSent.test(vk))
-            releases.push_back(toMinions(platform::WM_KEYUP, vk, keyMessageLParam(keyUpFlag), timing::atOnce));
+        if (keyboard.keysDownSent.test(vk)) {
+            const platform::WindowMessage release = platform::releaseOfPress(platform::WM_KEYDOWN, vk, 0);
+            releases.push_back(toMinions(release.message, release.wParam, release.lParam, timing::atOnce));
+        }
     const MouseState& mouse = broadcast.mouse;
     // The up arrow may be held as a typed key already; one release serves both.
     if (mouse.upKeyHeld && !keyboard.keysDownSent.test(platform::VK_UP))

@@ -1,5 +1,6 @@
 #include "delivery/game_windows.h"
 
+#include "platform/window_messages.h"
 #include "team/game_set.h"
 #include "team/team_windows.h"
 
@@ -64,13 +65,11 @@ std::uint64_t mapPointBetween(WindowId source, WindowId target, std::uint64_t lP
     Rect to;
     if (!windowRect(target, to)) return lParam;
 
-    const auto x = static_cast<std::int16_t>(lParam & 0xFFFF);
-    const auto y = static_cast<std::int16_t>((lParam >> 16) & 0xFFFF);
+    const auto [x, y] = mouseLParamToPoint(lParam);
     // Widened so an extreme size cannot overflow; the result is the truncated
     // 32-bit quotient.
     Point point{static_cast<std::int32_t>(std::int64_t{x} * signedWidth(to) / fw),
                 static_cast<std::int32_t>(std::int64_t{y} * signedHeight(to) / fh)};
     clientToScreen(target, point);
-    return (static_cast<std::uint64_t>(static_cast<std::uint16_t>(point.y)) << 16) |
-           static_cast<std::uint16_t>(point.x);
+    return pointToMouseLParam(point);
 }

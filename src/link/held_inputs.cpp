@@ -42,12 +42,15 @@ void noteHeldInput(HeldInputs& held, const LinkRecord& record) {
 std::vector<LinkRecord> takeReleasesOfHeldInputs(HeldInputs& held) {
     std::vector<LinkRecord> releases;
     for (const HeldInput& h : held) {
-        LinkRecord r{.message = h.releaseMessage, .delayMs = 0};
-        if (h.releaseMessage == WM_KEYUP || h.releaseMessage == WM_SYSKEYUP) {
-            r.wParam = h.wParam;
-            r.keyLParam = 0xC0000000;  // previous state down, transition up
-        } else {
-            r.wParam = isWheelOrXButtonMessage(h.releaseMessage) ? h.wParam << 16 : 0;
+        // Mouse points travel as relative units beside the message, not in it.
+        const bool key = h.releaseMessage == WM_KEYUP || h.releaseMessage == WM_SYSKEYUP;
+        const WindowMessage release =
+            releaseOfPress(pairedMessage(h.releaseMessage), key ? h.wParam : h.wParam << 16, 0);
+        LinkRecord r{.message = release.message,
+                     .wParam = static_cast<std::uint32_t>(release.wParam),
+                     .keyLParam = key ? static_cast<std::uint32_t>(release.lParam) : 0,
+                     .delayMs = 0};
+        if (!key) {
             r.relativeX = h.relativeX;
             r.relativeY = h.relativeY;
         }

@@ -1,10 +1,10 @@
 // One Herdcaller's end of the link to its paired PCs, over ZeroMQ with CURVE.
 //
-// It listens (a PULL socket, CURVE server) only while at least one PC is
+// It listens (a ROUTER socket, CURVE server) only while at least one PC is
 // paired; a ZAP handler lets in only the paired PCs' public keys, so any other
 // peer is refused during the handshake, before a record is read. Towards each
-// paired PC it keeps one PUSH socket (CURVE client, the PC's public key as the
-// server key) that ZeroMQ reconnects by itself; records go only to connected
+// paired PC it keeps one DEALER socket (CURVE client, the PC's public key as
+// the server key) that ZeroMQ reconnects by itself; records go only to connected
 // PCs and are never queued for later, so a PC that comes back does not replay
 // stale keystrokes.
 //
@@ -15,6 +15,12 @@
 // caller's thread (the delivery worker), serialised by a mutex, and never
 // blocks. The link thread also sends the player's pause toggles
 // (broadcast/pause_announcement.h), within one poll interval of the key.
+//
+// Limits: a handshake not finished within 3 s ends the connection; a paired
+// PC may send 2,000 records a second (a burst as large; releases always
+// pass); a record may ask for a delay of 1,000 ms at most; when a connection
+// drops, what it held is released ahead of everything else and what it sent
+// that still waits is dropped.
 #pragma once
 
 #include "link/link_keys.h"
@@ -29,6 +35,9 @@ struct PairedPc {
     std::string address;  // an IP address or host name
     std::uint16_t port = 0;
     CurveKey publicKey{};
+    // Its key is accepted only from `address` (a host name is resolved once,
+    // when the link starts).
+    bool boundToAddress = false;
     friend bool operator==(const PairedPc&, const PairedPc&) = default;
 };
 
@@ -42,9 +51,22 @@ struct LinkConfig {
     std::vector<PairedPc> pairedPcs;
     // Records waiting here for delivery at most.
     std::size_t receiveCapacity = 1024;
+    // Records a second a paired PC may send, and as many in a burst
+    // (link/record_budget.h); releases always pass.
+    double recordsPerSecond = 2000;
     // A paired PC's player paused or resumed broadcasting; called on the link
     // thread, so it only hands the state over.
     std::function<void(bool paused)> onPauseState;
+};
+
+// What a paired PC's outgoing connection is doing, for the window.
+enum class PairedPcState { connecting, connected, noAnswer };
+// A peer refused at the key check because its key is not paired here: its
+// public key (Z85) and address, newest first, a few at most.
+struct RefusedPeer {
+    std::string publicKey;
+    std::string address;
+    std::uint64_t attempts = 0;
 };
 
 struct LinkStatus {
@@ -59,6 +81,10 @@ struct LinkStatus {
     std::uint64_t releasesAfterDrop = 0;   // keys and buttons released when a link dropped
     std::uint64_t pauseStatesSent = 0;     // one per pause toggle and connected PC
     std::uint64_t pauseStatesReceived = 0;
+    std::vector<PairedPcState> pairedPcStates;  // in the order of LinkConfig::pairedPcs
+    std::vector<RefusedPeer> refusedPeers;      // at most 8, newest first
+    std::uint64_t sendFailures = 0;             // records that could not be handed to ZeroMQ
+    std::uint64_t rateLimited = 0;              // records dropped by a paired PC's rate limit
 };
 
 struct LinkEndpoint;
@@ -66,9 +92,14 @@ struct LinkEndpoint;
 // Nothing when no PC is paired (nothing listens then) or the port cannot be
 // bound; `error` says why in the second case.
 LinkEndpoint* startLink(const LinkConfig& config, std::string* error = nullptr);
-// Stops both threads and closes every socket.
+// Stops both threads and closes every socket, without waiting for any
+// record's delay: what still waits is dropped, except releases, which go out
+// at once, as do the releases of what the paired PCs hold here. Returns
+// within about one poll interval (50 ms).
 void stopLink(LinkEndpoint* endpoint);
-// To every connected paired PC, in the order of the calls; never waits.
+// To every connected paired PC, in the order of the calls; never waits. A
+// record a connected PC's full queue cannot take is counted; for a release,
+// that connection is ended as well, so the PC lets go of everything.
 void sendToPairedPcs(LinkEndpoint& endpoint, const LinkRecord& record);
 LinkStatus linkStatus(LinkEndpoint& endpoint);
 // The paired PCs it was started with, in the order of pairedPcConnected.

@@ -2,6 +2,7 @@
 
 #include "delivery/delivery_worker.h"
 #include "platform/platform.h"
+#include "platform/window_messages.h"
 #include "settings/broadcast_settings.h"
 
 #include <atomic>
@@ -42,11 +43,9 @@ void forwardTakenRecord(const SendRequest& request) {
         // The rules give a point in the main window's client coordinates when
         // windowed clicks are on, and in screen coordinates otherwise.
         if (!copyProgramOptions().windowedClicks) {
-            Point point{static_cast<std::int16_t>(request.lParam & 0xFFFF),
-                        static_cast<std::int16_t>((request.lParam >> 16) & 0xFFFF)};
+            Point point = mouseLParamToPoint(request.lParam);
             screenToClient(main, point);
-            outgoing.lParam = static_cast<std::uint32_t>(static_cast<std::uint16_t>(point.x)) |
-                              (static_cast<std::uint32_t>(static_cast<std::uint16_t>(point.y)) << 16);
+            outgoing.lParam = pointToMouseLParam(point);
         }
     }
     const auto record = linkRecordFromRequest(outgoing, mainRect);

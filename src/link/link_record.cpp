@@ -52,6 +52,11 @@ bool fieldsValid(const LinkRecord& r) {
         return r.wParam >= 1 && r.wParam <= 0xFE && (r.keyLParam & 0x00FFFFFF) == 0 && r.relativeX == 0 &&
                r.relativeY == 0;
     }
+    // A mouse has two X buttons; Windows names them 1 and 2.
+    if (r.message == WM_XBUTTONDOWN || r.message == WM_XBUTTONUP) {
+        const std::uint32_t xButton = r.wParam >> 16;
+        if (xButton != 1 && xButton != 2) return false;
+    }
     const bool carriesMouseData = isWheelOrXButtonMessage(r.message);
     return (r.wParam & 0xFF00) == 0 && (carriesMouseData || (r.wParam >> 16) == 0) && r.keyLParam == 0 &&
            withinPointLimit(r.relativeX) && withinPointLimit(r.relativeY);
@@ -72,9 +77,9 @@ std::optional<LinkRecord> linkRecordFromRequest(const SendRequest& request, cons
                       .wParam = static_cast<std::uint32_t>(request.wParam),
                       .delayMs = request.delayMs};
     if (isLinkMouseMessage(request.message)) {
-        record.relativeX = toRelative(static_cast<std::int16_t>(request.lParam & 0xFFFF), mainWindow.right - mainWindow.left);
-        record.relativeY =
-            toRelative(static_cast<std::int16_t>((request.lParam >> 16) & 0xFFFF), mainWindow.bottom - mainWindow.top);
+        const Point point = mouseLParamToPoint(request.lParam);
+        record.relativeX = toRelative(static_cast<std::int16_t>(point.x), mainWindow.right - mainWindow.left);
+        record.relativeY = toRelative(static_cast<std::int16_t>(point.y), mainWindow.bottom - mainWindow.top);
     } else {
         record.keyLParam = static_cast<std::uint32_t>(request.lParam);
     }
@@ -129,6 +134,5 @@ std::optional<bool> decodeLinkPauseRecord(const std::uint8_t* data, std::size_t 
 std::uint64_t relativePointToLParam(std::int32_t relativeX, std::int32_t relativeY, const Rect& window) {
     const auto x = static_cast<std::int32_t>(divideRounded(std::int64_t{relativeX} * (window.right - window.left), linkPointScale));
     const auto y = static_cast<std::int32_t>(divideRounded(std::int64_t{relativeY} * (window.bottom - window.top), linkPointScale));
-    return static_cast<std::uint32_t>(static_cast<std::uint16_t>(x)) |
-           (static_cast<std::uint32_t>(static_cast<std::uint16_t>(y)) << 16);
+    return pointToMouseLParam({x, y});
 }

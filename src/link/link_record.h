@@ -36,8 +36,9 @@ inline constexpr std::int32_t linkPointScale = 65536;
 // Points may lie outside the main window (a drag past its edge), but not
 // absurdly far: eight window sizes either way.
 inline constexpr std::int32_t linkPointLimit = 8 * linkPointScale;
-// The longest delay the rules queue is 500 ms; a few seconds leave room.
-inline constexpr std::int32_t linkDelayLimitMs = 10000;
+// The longest delay the rules queue is 500 ms; as much again is margin. A
+// longer one is malformed.
+inline constexpr std::int32_t linkDelayLimitMs = 1000;
 
 struct LinkRecord {
     std::uint32_t message = 0;

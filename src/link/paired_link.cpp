@@ -4,6 +4,7 @@
 #include "link/link_endpoint.h"
 #include "link/link_forwarding.h"
 #include "link/link_settings.h"
+#include "link/pause_mailbox.h"
 #include "platform/platform.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,8 @@
 
 namespace {
 LinkEndpoint* runningLink = nullptr;
+// Never destroyed: a queued call may still look here while the program ends.
+PauseMailbox& pauseMailbox = *new PauseMailbox;
 }  // namespace
 
 void startPairedLink() {
@@ -23,8 +26,13 @@ void startPairedLink() {
     // The broadcast state belongs to the GUI thread, where the hooks run: the
     // link thread only queues the paired PC's pause state there.
     config.onPauseState = [](bool paused) {
+        if (!putPauseState(pauseMailbox, paused)) return;
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [paused] { setBroadcastPaused(paused); }, Qt::QueuedConnection);
+            QCoreApplication::instance(),
+            [] {
+                if (const auto newest = takePauseState(pauseMailbox)) setBroadcastPaused(*newest);
+            },
+            Qt::QueuedConnection);
     };
     std::string error;
     runningLink = startLink(config, &error);

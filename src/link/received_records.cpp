@@ -3,6 +3,7 @@
 #include "platform/window_messages.h"
 
 #include <algorithm>
+#include <chrono>
 
 bool isReleaseRecord(const LinkRecord& record) {
     return record.message == platform::WM_KEYUP || record.message == platform::WM_SYSKEYUP ||
@@ -12,13 +13,13 @@ bool isReleaseRecord(const LinkRecord& record) {
 namespace {
 
 // Under the lock.
-bool pushLocked(ReceivedRecords& queue, const LinkRecord& record, bool& kept) {
+bool pushLocked(ReceivedRecords& queue, const QueuedLinkRecord& record, bool& kept) {
     if (queue.records.size() >= queue.capacity) {
         ++queue.dropped;
-        if (!isReleaseRecord(record)) return false;
+        if (!isReleaseRecord(record.record)) return false;
         // Room for the release: the oldest record that is not one.
         const auto victim = std::find_if(queue.records.begin(), queue.records.end(),
-                                         [](const LinkRecord& r) { return !isReleaseRecord(r); });
+                                         [](const QueuedLinkRecord& r) { return !isReleaseRecord(r.record); });
         // A queue of nothing but releases is a flood, not a player.
         if (victim == queue.records.end()) return false;
         queue.records.erase(victim);
@@ -30,25 +31,39 @@ bool pushLocked(ReceivedRecords& queue, const LinkRecord& record, bool& kept) {
 
 std::optional<LinkRecord> takeFrontLocked(ReceivedRecords& queue) {
     if (queue.records.empty() || queue.delivering) return std::nullopt;
-    const LinkRecord front = queue.records.front();
+    const QueuedLinkRecord front = queue.records.front();
     queue.records.pop_front();
     queue.delivering = true;
-    return front;
+    queue.deliveringSender = front.sender;
+    queue.abandonDelivery = false;
+    return front.record;
 }
 
 }  // namespace
 
-bool pushReceivedRecord(ReceivedRecords& queue, const LinkRecord& record) {
+bool pushReceivedRecord(ReceivedRecords& queue, const LinkRecord& record, std::uint32_t sender) {
     bool kept = true;
     bool queued = false;
     {
         platform::HeldLock held(queue.lock);
-        queued = pushLocked(queue, record, kept);
+        queued = pushLocked(queue, {record, sender}, kept);
     }
     if (!queued) return false;
     // One thread delivers.
     platform::wakeOneSleeper(queue.lock);
     return kept;
+}
+
+void putReleasesFirst(ReceivedRecords& queue, std::uint32_t sender, const std::vector<LinkRecord>& releases) {
+    {
+        platform::HeldLock held(queue.lock);
+        std::erase_if(queue.records, [&](const QueuedLinkRecord& r) { return r.sender == sender; });
+        for (auto release = releases.rbegin(); release != releases.rend(); ++release)
+            queue.records.push_front({*release, 0});
+        if (queue.delivering && queue.deliveringSender == sender && sender != 0) queue.abandonDelivery = true;
+    }
+    platform::wakeSleeper(queue.delay);
+    platform::wakeOneSleeper(queue.lock);
 }
 
 std::optional<LinkRecord> tryTakeReceivedRecord(ReceivedRecords& queue) {
@@ -66,6 +81,7 @@ bool claimIdleDelivery(ReceivedRecords& queue) {
     platform::HeldLock held(queue.lock);
     if (!queue.records.empty() || queue.delivering || queue.closed) return false;
     queue.delivering = true;
+    queue.deliveringSender = 0;
     return true;
 }
 
@@ -90,4 +106,37 @@ void closeReceivedRecords(ReceivedRecords& queue) {
 std::uint64_t droppedReceivedRecords(ReceivedRecords& queue) {
     platform::HeldLock held(queue.lock);
     return queue.dropped;
+}
+
+void abandonDelays(ReceivedRecords& queue) {
+    {
+        platform::HeldLock held(queue.lock);
+        queue.abandoning = true;
+    }
+    platform::wakeSleeper(queue.delay);
+}
+
+bool delaysAbandoned(ReceivedRecords& queue) {
+    platform::HeldLock held(queue.lock);
+    return queue.abandoning;
+}
+
+bool waitForRecord(ReceivedRecords& queue, std::uint32_t milliseconds) {
+    const auto cutShort = [&] {
+        platform::HeldLock held(queue.lock);
+        return queue.abandoning || queue.abandonDelivery;
+    };
+    if (cutShort()) return false;
+    // A wake meant for an earlier record may end the sleep early: the
+    // reason is looked at again and the rest of the time slept.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    std::uint32_t left = milliseconds;
+    while (!platform::sleepUnlessWoken(queue.delay, left)) {
+        if (cutShort()) return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= end) break;
+        left = static_cast<std::uint32_t>(
+            std::chrono::ceil<std::chrono::milliseconds>(end - now).count());
+    }
+    return true;
 }

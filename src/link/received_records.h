@@ -21,26 +21,45 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <vector>
+
+// A record and the connection it came by (0 for a record made here).
+struct QueuedLinkRecord {
+    LinkRecord record;
+    std::uint32_t sender = 0;
+};
 
 struct ReceivedRecords {
     ReceivedRecords() = default;
     ReceivedRecords(const ReceivedRecords&) = delete;
     ReceivedRecords& operator=(const ReceivedRecords&) = delete;
-    ~ReceivedRecords() { platform::deleteSleepingLock(lock); }
+    ~ReceivedRecords() {
+        platform::deleteSleepingLock(lock);
+        platform::deleteWakeableSleep(delay);
+    }
 
     // Guards everything below; the delivery thread sleeps on it.
     platform::SleepingLock& lock = platform::newSleepingLock();
-    std::deque<LinkRecord> records;
+    std::deque<QueuedLinkRecord> records;
     std::size_t capacity = 1024;
     std::uint64_t dropped = 0;
     bool closed = false;
     bool delivering = false;  // the delivery claim is held
+    std::uint32_t deliveringSender = 0;  // whose record is under way, while delivering
+    bool abandonDelivery = false;        // the record under way came by a connection that dropped
+    bool abandoning = false;             // the link stops: delays are not waited for any more
+    // The record under way waits its delay (and the Alt-Tab pauses) here.
+    platform::WakeableSleep& delay = platform::newWakeableSleep();
 };
 
 bool isReleaseRecord(const LinkRecord& record);
 // False when the record (or, for a release, an older non-release record) was
 // dropped to keep within the capacity.
-bool pushReceivedRecord(ReceivedRecords& queue, const LinkRecord& record);
+bool pushReceivedRecord(ReceivedRecords& queue, const LinkRecord& record, std::uint32_t sender = 0);
+// A connection dropped: what it sent that still waits here goes, and the
+// releases of what it held go to the front, ahead of everything else. They
+// are few (one per key or button), so the capacity does not hold them back.
+void putReleasesFirst(ReceivedRecords& queue, std::uint32_t sender, const std::vector<LinkRecord>& releases);
 // The front record, if one waits and nobody else is delivering; with it the
 // delivery claim, until finishDelivery.
 std::optional<LinkRecord> tryTakeReceivedRecord(ReceivedRecords& queue);
@@ -52,4 +71,11 @@ bool claimIdleDelivery(ReceivedRecords& queue);
 // Gives the claim back.
 void finishDelivery(ReceivedRecords& queue);
 void closeReceivedRecords(ReceivedRecords& queue);
+// The link stops: a wait for a record's delay ends now, and from now on
+// waiting records are carried out only if they need no wait or are releases.
+void abandonDelays(ReceivedRecords& queue);
+bool delaysAbandoned(ReceivedRecords& queue);
+// Waits for the record under way; false when cut short because the link
+// stops or the record's connection dropped.
+bool waitForRecord(ReceivedRecords& queue, std::uint32_t milliseconds);
 std::uint64_t droppedReceivedRecords(ReceivedRecords& queue);

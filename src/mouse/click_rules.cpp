@@ -149,9 +149,7 @@ std::int32_t mouseKeyCode(std::uint64_t message, std::uint32_t mouseData) {
 
 std::uint64_t pointToLParam(Point point, bool windowedClicks) {
     if (windowedClicks) screenToClient(foregroundWindow(), point);
-    const auto x = static_cast<std::uint16_t>(point.x);
-    const auto y = static_cast<std::uint16_t>(point.y);
-    return static_cast<std::uint32_t>(x) | (static_cast<std::uint32_t>(y) << 16);
+    return pointToMouseLParam(point);
 }
 
 void translateClick(std::uint64_t message, const MouseEvent& event, const SettingsSnapshot& settings,

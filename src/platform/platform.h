@@ -178,6 +178,19 @@ private:
     SleepingLock& lock;
 };
 
+// A sleep another thread may cut short: the wait for a received record's
+// delay, which stopping the link ends at once. Win32: a slim reader/writer
+// lock and a condition variable, like the sleeping lock; the simulated
+// desktop records it as a sleep and really waits.
+struct WakeableSleep;
+WakeableSleep& newWakeableSleep();
+// Only once no thread sleeps on it or may still wake it.
+void deleteWakeableSleep(WakeableSleep& sleep);
+// Sleeps up to `milliseconds`; false when woken (now or by a wake that came
+// while nobody slept), true when the time ran out.
+bool sleepUnlessWoken(WakeableSleep& sleep, std::uint32_t milliseconds);
+void wakeSleeper(WakeableSleep& sleep);
+
 // Cursor and keyboard state
 Point cursorPos();
 void setCursorPos(int x, int y);

@@ -36,6 +36,33 @@ constexpr bool isWindowedMouseMessage(std::uint64_t m) {
     return isButtonDownMessage(m) || isButtonUpMessage(m) || m == WM_MOUSEWHEEL;
 }
 
+// A point as a mouse message's lParam: x in bits 0 to 15 and y in bits 16 to
+// 31, each cut to a signed 16-bit number as Windows does.
+constexpr std::uint64_t pointToMouseLParam(Point point) {
+    return static_cast<std::uint32_t>(static_cast<std::uint16_t>(point.x)) |
+           (static_cast<std::uint32_t>(static_cast<std::uint16_t>(point.y)) << 16);
+}
+// The point of a mouse message's lParam, both coordinates signed.
+constexpr Point mouseLParamToPoint(std::uint64_t lParam) {
+    return {static_cast<std::int16_t>(lParam & 0xFFFF), static_cast<std::int16_t>((lParam >> 16) & 0xFFFF)};
+}
+
+// The lParam of a key-up Herdcaller makes to let go of a key: the rules pass
+// on a player's key-up with only the transition bit set (bit 31), so a
+// release made here looks the same.
+inline constexpr std::uint32_t keyReleaseLParam = 0x80000000;
+
+// What lets go of a key or button pressed with (message, wParam, lParam): the
+// paired message, the key, or for an X button its word with no button flags,
+// and for a button the press's own point.
+struct WindowMessage {
+    std::uint32_t message = 0;
+    std::uint64_t wParam = 0;
+    std::uint64_t lParam = 0;
+    friend bool operator==(const WindowMessage&, const WindowMessage&) = default;
+};
+constexpr WindowMessage releaseOfPress(std::uint32_t message, std::uint64_t wParam, std::uint64_t lParam);
+
 // The other half of a down/up pair, 0 for any other message.
 constexpr std::uint32_t pairedMessage(std::uint64_t message) {
     switch (message) {
@@ -53,6 +80,12 @@ constexpr std::uint32_t pairedMessage(std::uint64_t message) {
     case WM_XBUTTONUP: return WM_XBUTTONDOWN;
     default: return 0;
     }
+}
+
+constexpr WindowMessage releaseOfPress(std::uint32_t message, std::uint64_t wParam, std::uint64_t lParam) {
+    if (isKeyDownMessage(message)) return {pairedMessage(message), wParam, keyReleaseLParam};
+    const std::uint64_t xButtonWord = message == WM_XBUTTONDOWN ? wParam & 0xFFFF0000 : 0;
+    return {pairedMessage(message), xButtonWord, lParam};
 }
 
 // "WM_KEYDOWN" for the messages Herdcaller sends, the number in hex for any

@@ -152,7 +152,7 @@ TEST_F(LinkStartup, PausingOnEitherPcPausesBoth) {
     char* argv[] = {name, nullptr};
     QCoreApplication application(argc, argv);
     void* context = zmq_ctx_new();
-    void* socket = zmq_socket(context, ZMQ_PUSH);
+    void* socket = zmq_socket(context, ZMQ_DEALER);
     const CurveKey otherPublic = *parsePublicKeyText(otherKeys.publicKeyText);
     const CurveKey ownPublic = *parsePublicKeyText(ownKeys.publicKeyText);
     zmq_setsockopt(socket, ZMQ_CURVE_SERVERKEY, ownPublic.data(), 32);

@@ -55,7 +55,7 @@ STORE_ROOT = r"HKEY_CURRENT_USER\Software\HerdCaller"
 LINK_GROUP = STORE_ROOT + r"\OrganizationDefaults\link"
 # The key-up a PC posts for a key that arrived down when the link to the
 # leading PC dropped: previous state down, transition up.
-RELEASED_AFTER_DROP = 0xC0000000
+RELEASED_AFTER_DROP = 0x80000000
 
 Z85_DIGITS = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ.-:+=^!/*?&<>()[]{}@%$#"
 

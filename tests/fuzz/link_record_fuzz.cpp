@@ -28,7 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!record) return 0;
     require(size == linkRecordSize);
     require(isLinkMessage(record->message));
-    require(record->delayMs >= -1 && record->delayMs <= linkDelayLimitMs);
+    // No wait longer than the rules make (500 ms) and the margin: 1,000 ms.
+    require(record->delayMs >= -1 && record->delayMs <= 1000 && linkDelayLimitMs <= 1000);
+    // A mouse has two X buttons, 1 and 2.
+    if (record->message == 0x20B || record->message == 0x20C)
+        require((record->wParam >> 16) == 1 || (record->wParam >> 16) == 2);
     require(record->relativeX >= -linkPointLimit && record->relativeX <= linkPointLimit);
     require(record->relativeY >= -linkPointLimit && record->relativeY <= linkPointLimit);
     const LinkRecordBytes again = encodeLinkRecord(*record);

@@ -86,6 +86,8 @@ TEST(LinkRecord, MalformedMessagesAreRefused) {
     const LinkRecordBytes goodMouse = bytesOf({.message = WM_MOUSEMOVE, .relativeX = 10, .relativeY = 10});
     ASSERT_TRUE(decode(good).has_value());
     ASSERT_TRUE(decode(goodMouse).has_value());
+    const LinkRecordBytes goodXButton = bytesOf({.message = WM_XBUTTONDOWN, .wParam = 0x00020040});
+    ASSERT_TRUE(decode(goodXButton).has_value());
 
     struct Change {
         const char* what;
@@ -113,6 +115,11 @@ TEST(LinkRecord, MalformedMessagesAreRefused) {
         {"delay -2", &good, 20, {0xFE, 0xFF, 0xFF, 0xFF}},
         {"delay past the limit", &good, 20, {0x11, 0x27, 0, 0}},
         {"delay minimum int", &good, 20, {0, 0, 0, 0x80}},
+        {"delay one past the limit", &good, 20, {0xE9, 0x03, 0, 0}},
+        {"ten-second delay", &good, 20, {0x10, 0x27, 0, 0}},
+        {"X button word 0", &goodXButton, 6, {0, 0}},
+        {"X button word 3", &goodXButton, 6, {3, 0}},
+        {"X button word 0xFFFF", &goodXButton, 6, {0xFF, 0xFF}},
         {"mouse flags above a byte", &goodMouse, 5, {1}},
         {"move with mouse data", &goodMouse, 6, {1}},
         {"mouse with a key lParam", &goodMouse, 11, {0x20}},

@@ -113,11 +113,25 @@ TEST(HeldInputs, ReleasesWhatIsStillDownInTheOrderItWentDown) {
     };
     for (const LinkRecord& r : arrived) noteHeldInput(held, r);
     const std::vector<LinkRecord> expected = {
-        {.message = WM_KEYUP, .wParam = 0x41, .keyLParam = 0xC0000000},
-        {.message = WM_SYSKEYUP, .wParam = 0x12, .keyLParam = 0xC0000000},
+        {.message = WM_KEYUP, .wParam = 0x41, .keyLParam = 0x80000000},
+        {.message = WM_SYSKEYUP, .wParam = 0x12, .keyLParam = 0x80000000},
         {.message = WM_XBUTTONUP, .wParam = 0x00020000, .relativeX = 5, .relativeY = 6},
     };
     EXPECT_EQ(takeReleasesOfHeldInputs(held), expected);
     EXPECT_TRUE(held.empty());
     EXPECT_TRUE(takeReleasesOfHeldInputs(held).empty());
+}
+
+// A connection dropped: its records still waiting go, the releases of what
+// it held go first, and the other connection's records keep their order.
+TEST(ReceivedRecords, ReleasesAfterADropGoFirstAndTheDroppedConnectionsRecordsGo) {
+    ReceivedRecords queue;
+    queue.capacity = 4;
+    pushReceivedRecord(queue, down(1), 7);
+    pushReceivedRecord(queue, down(2), 8);
+    pushReceivedRecord(queue, down(3), 7);
+    pushReceivedRecord(queue, up(2), 8);
+    // Beyond the capacity: the releases are few and always find room.
+    putReleasesFirst(queue, 7, {up(1), up(3)});
+    EXPECT_EQ(drain(queue), (std::vector<LinkRecord>{up(1), up(3), down(2), up(2)}));
 }

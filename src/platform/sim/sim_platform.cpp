@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -237,6 +239,43 @@ void sleepMs(std::uint32_t milliseconds) {
     if (duringSleep) duringSleep(until);
     Lock lock(desktopMutex);
     desktop.now = std::max(desktop.now, until);
+}
+
+
+struct WakeableSleep {
+    std::mutex mutex;
+    std::condition_variable condition;
+    bool woken = false;
+};
+
+WakeableSleep& newWakeableSleep() { return *new WakeableSleep; }
+
+void deleteWakeableSleep(WakeableSleep& sleep) { delete &sleep; }
+
+void wakeSleeper(WakeableSleep& sleep) {
+    {
+        std::lock_guard held(sleep.mutex);
+        sleep.woken = true;
+    }
+    sleep.condition.notify_all();
+}
+
+// Recorded as a sleep; the wait is real, so a test can cut it short from
+// another thread. The clock moves on by the time asked only when it ran out.
+bool sleepUnlessWoken(WakeableSleep& sleep, std::uint32_t milliseconds) {
+    {
+        Lock lock(desktopMutex);
+        record("sleep " + std::to_string(milliseconds));
+    }
+    std::unique_lock held(sleep.mutex);
+    const bool woken = sleep.condition.wait_for(held, std::chrono::milliseconds(milliseconds), [&] { return sleep.woken; });
+    sleep.woken = false;
+    held.unlock();
+    if (!woken) {
+        Lock lock(desktopMutex);
+        desktop.now += milliseconds;
+    }
+    return !woken;
 }
 
 int runtimeRand() {
