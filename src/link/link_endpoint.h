@@ -29,6 +29,7 @@ struct PairedPc {
     std::string address;  // an IP address or host name
     std::uint16_t port = 0;
     CurveKey publicKey{};
+    bool boundToAddress = false;
     friend bool operator==(const PairedPc&, const PairedPc&) = default;
 };
 
@@ -47,6 +48,16 @@ struct LinkConfig {
     std::function<void(bool paused)> onPauseState;
 };
 
+// What a paired PC's outgoing connection is doing, for the window.
+enum class PairedPcState { connecting, connected, noAnswer };
+// A peer refused at the key check because its key is not paired here: its
+// public key (Z85) and address, newest first, a few at most.
+struct RefusedPeer {
+    std::string publicKey;
+    std::string address;
+    std::uint64_t attempts = 0;
+};
+
 struct LinkStatus {
     bool listening = false;
     std::uint16_t listenPort = 0;  // the port bound
@@ -59,6 +70,10 @@ struct LinkStatus {
     std::uint64_t releasesAfterDrop = 0;   // keys and buttons released when a link dropped
     std::uint64_t pauseStatesSent = 0;     // one per pause toggle and connected PC
     std::uint64_t pauseStatesReceived = 0;
+    std::vector<PairedPcState> pairedPcStates;  // in the order of LinkConfig::pairedPcs
+    std::vector<RefusedPeer> refusedPeers;      // at most 8, newest first
+    std::uint64_t sendFailures = 0;             // records that could not be handed to ZeroMQ
+    std::uint64_t rateLimited = 0;              // records dropped by a paired PC's rate limit
 };
 
 struct LinkEndpoint;
