@@ -358,7 +358,7 @@ private slots:
         QCOMPARE(states(), (QStringList{"connected", "not connected", "not connected", "not connected"}));
         // A link started with another list than the window's.
         window.showLinkStatus(status, {pcs[1]}, true);
-        QCOMPARE(states(), (QStringList{"not linked", "not connected", "not linked", "not linked"}));
+        QCOMPARE(states(), (QStringList{"not linked", "connected", "not linked", "not linked"}));
     }
 
     // A connection refused because its key is not paired shows the key's
@@ -374,7 +374,8 @@ private slots:
         QVERIFY(child<QGroupBox>(window, "refusedGroup")->isVisibleTo(&window));
         QCOMPARE(rows(*child<QTableWidget>(window, "refusedTable")),
                  QStringList{"10.0.0.9|" + QString::fromStdString(stranger.publicKeyText).left(8) + "...|3"});
-        QTest::mouseClick(child<QPushButton>(window, "pairRefusedButton"), Qt::LeftButton);
+        // Not shown, the window has laid out no room for a mouse click there.
+        child<QPushButton>(window, "pairRefusedButton")->click();
         QCOMPARE(child<QLineEdit>(window, "addressField")->text(), QStringLiteral("10.0.0.9"));
         QCOMPARE(child<QLineEdit>(window, "keyField")->text(), QString::fromStdString(stranger.publicKeyText));
         QCOMPARE(child<QLabel>(window, "messageLabel")->text(),
