@@ -101,7 +101,8 @@ SeveralPcsWindow::SeveralPcsWindow(QWidget* parent)
     ownLayout->addLayout(listenRow);
     layout->addWidget(own);
 
-    auto* paired = new QGroupBox(tr("Paired PCs"), this);
+    // Alt+P reaches the list and Alt+R removes from it, without a mouse.
+    auto* paired = new QGroupBox(tr("&Paired PCs"), this);
     auto* pairedLayout = new QVBoxLayout(paired);
     pcTable = new QTableWidget(0, columnCount, paired);
     pcTable->setObjectName(QStringLiteral("pcTable"));
@@ -116,7 +117,7 @@ SeveralPcsWindow::SeveralPcsWindow(QWidget* parent)
     boundExplained->setText(tr("A PC bound to its address is let in only from that address, not from wherever its "
                                "key turns up; it is on for a PC added by its IP address."));
     pairedLayout->addWidget(boundExplained);
-    QPushButton* removeButton = button(tr("Remove"), "removePcButton", paired);
+    QPushButton* removeButton = button(tr("&Remove"), "removePcButton", paired);
     pairedLayout->addWidget(removeButton, 0, Qt::AlignRight);
 
     auto* addForm = new QFormLayout;

@@ -453,6 +453,37 @@ private slots:
         QCOMPARE(child<QComboBox>(again, "listenAddressBox")->currentText(), QStringLiteral("every interface"));
         QCOMPARE(child<QLineEdit>(again, "listenPortField")->text(), QStringLiteral("47219"));
     }
+    // Without a mouse: Alt+P reaches the paired PCs, Down the second, Alt+R
+    // asks, Y removes it.
+    void aPcIsRemovedFromTheKeyboard() {
+        const CurveKey a = *parsePublicKeyText(makeLinkKeyPair()->publicKeyText);
+        const CurveKey b = *parsePublicKeyText(makeLinkKeyPair()->publicKeyText);
+        {
+            QSettings settings(QStringLiteral("HerdCaller"), QString());
+            savePairedPcs(settings, {{"pc-one", 47190, a}, {"pc-two", 47190, b}});
+        }
+        listenOnLoopback(47220);
+        SeveralPcsWindow window;
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_P, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(child<QTableWidget>(window, "pcTable")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        // A mnemonic clicks its button a moment later, and the question then
+        // waits in a loop of its own: Y is pressed from a timer once it shows.
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&answer] {
+            if (QWidget* question = QApplication::activeModalWidget()) {
+                answer.stop();
+                QTest::keyClick(question, Qt::Key_Y);
+            }
+        });
+        answer.start(10);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+        QTRY_COMPARE(child<QLabel>(window, "messageLabel")->text(), QStringLiteral("Removed. The link to it has ended."));
+        QCOMPARE(storedPcs(), (std::vector<PairedPc>{{"pc-one", 47190, a}}));
+    }
 };
 
 QTEST_MAIN(SeveralPcsWindowTest)
