@@ -77,8 +77,8 @@ bool isValidPcAddress(const std::string& address) {
     if (address.empty() || address.size() > 253) return false;
     const std::vector<std::string> labels = labelsOf(address);
     // Numbers and dots only read as an IPv4 address, never as a host name.
-    if (std::all_of(labels.begin(), labels.end(), [](const std::string& label) { return label.empty() || isDigits(label); }))
-        return isIpAddress(address);
+    const auto numeric = [](const std::string& label) { return label.empty() || isDigits(label); };
+    if (std::all_of(labels.begin(), labels.end(), numeric)) return isIpAddress(address);
     return std::all_of(labels.begin(), labels.end(), isHostLabel);
 }
 

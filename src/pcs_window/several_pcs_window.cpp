@@ -177,9 +177,10 @@ SeveralPcsWindow::SeveralPcsWindow(QWidget* parent)
                                  "The others link as usual.")
                                   .arg(stored - static_cast<int>(pairedPcs.size())));
     const QStringList addresses = ownAddresses(false);
-    ownAddressesLabel->setText(addresses.isEmpty()
-                                   ? tr("This PC's addresses: none found (no network is up).")
-                                   : tr("This PC's addresses, to give the other PC: %1").arg(addresses.join(QStringLiteral(", "))));
+    ownAddressesLabel->setText(
+        addresses.isEmpty()
+            ? tr("This PC's addresses: none found (no network is up).")
+            : tr("This PC's addresses, to give the other PC: %1").arg(addresses.join(QStringLiteral(", "))));
     showListening();
     showPairedPcs();
     refresh();

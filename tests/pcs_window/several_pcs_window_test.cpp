@@ -350,7 +350,8 @@ private slots:
             for (int row = 0; row < 4; ++row) texts << child<QTableWidget>(window, "pcTable")->item(row, 3)->text();
             return texts;
         };
-        QCOMPARE(states(), (QStringList{"connected", "connecting", "no answer", "refused: its key is not paired here"}));
+        QCOMPARE(states(),
+                 (QStringList{"connected", "connecting", "no answer", "refused: its key is not paired here"}));
         // An endpoint that tells only connected or not.
         status = LinkStatus{};
         status.pairedPcConnected = {true, false, false, false};
@@ -415,7 +416,8 @@ private slots:
 
         child<QLineEdit>(window, "listenPortField")->setText(QStringLiteral("0"));
         QTest::mouseClick(child<QPushButton>(window, "applyListenButton"), Qt::LeftButton);
-        QCOMPARE(child<QLabel>(window, "messageLabel")->text(), QStringLiteral("The port is a number from 1 to 65535."));
+        QCOMPARE(child<QLabel>(window, "messageLabel")->text(),
+                 QStringLiteral("The port is a number from 1 to 65535."));
         QCOMPARE(store().value(QStringLiteral("link/listenPort")).toUInt(), taken);
 
         child<QLineEdit>(window, "listenPortField")->setText(QStringLiteral("47218"));
@@ -481,7 +483,8 @@ private slots:
         });
         answer.start(10);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
-        QTRY_COMPARE(child<QLabel>(window, "messageLabel")->text(), QStringLiteral("Removed. The link to it has ended."));
+        QTRY_COMPARE(child<QLabel>(window, "messageLabel")->text(),
+                     QStringLiteral("Removed. The link to it has ended."));
         QCOMPARE(storedPcs(), (std::vector<PairedPc>{{"pc-one", 47190, a}}));
     }
 };
