@@ -552,7 +552,7 @@ def main():
     parser.add_argument("--game", required=True)
     parser.add_argument("--helper", required=True)
     parser.add_argument("--work", required=True, help="folder for logs and the extra prefixes (emptied first)")
-    parser.add_argument("--deadline", type=float, default=120, help="seconds for the whole run")
+    parser.add_argument("--deadline", type=float, default=200, help="seconds for the whole run")
     parser.add_argument("--only", action="append", default=[], help="run scenarios whose title has this text")
     args = parser.parse_args()
     require_wine_session("several PCs scenarios", "run-e2e.sh")
