@@ -198,9 +198,15 @@ TEST_F(LinkStartup, APortInUseIsKeptForTheWindowAndNothingHoldsUpTheStart) {
     // No box waits for the player; the reason, with the system's words, is
     // kept for the "Several PCs" window.
     EXPECT_EQ(messageBoxes(), std::vector<std::string>{});
-    EXPECT_EQ(pairedLinkStartError(), "cannot listen on tcp://127.0.0.1:" +
-                                          std::to_string(linkStatus(*otherPc).listenPort) +
-                                          ": Address already in use");
+    const std::string bind =
+        "cannot listen on tcp://127.0.0.1:" + std::to_string(linkStatus(*otherPc).listenPort) + ": ";
+    EXPECT_EQ(pairedLinkStartError().substr(0, bind.size()), bind);
+#ifdef _WIN32
+    // Windows words it its own way (a port held exclusively reads as no permission).
+    EXPECT_GT(pairedLinkStartError().size(), bind.size());
+#else
+    EXPECT_EQ(pairedLinkStartError(), bind + "Address already in use");
+#endif
     // The next start that succeeds forgets it.
     stopLink(otherPc);
     otherPc = nullptr;

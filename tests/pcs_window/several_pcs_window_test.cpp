@@ -405,12 +405,15 @@ private slots:
         startPairedLink();
         QVERIFY(!pairedLink());
 
+        // The system's reason, as the link had it.
+        const QString reason = QString::fromStdString(pairedLinkStartError());
+        QVERIFY2(reason.startsWith(QStringLiteral("cannot listen on tcp://127.0.0.1:%1: ").arg(taken)),
+                 qPrintable(reason));
         SeveralPcsWindow window;
         QCOMPARE(child<QLabel>(window, "linkLabel")->text(),
-                 QStringLiteral("The link is off: its port could not be opened (cannot listen on tcp://127.0.0.1:%1: "
-                                "Address already in use). Choose another port or interface above, or end the "
-                                "program that holds it.")
-                     .arg(taken));
+                 QStringLiteral("The link is off: its port could not be opened (%1). Choose another port or "
+                                "interface above, or end the program that holds it.")
+                     .arg(reason));
         QCOMPARE(child<QLineEdit>(window, "listenPortField")->text(), QString::number(taken));
         QCOMPARE(child<QComboBox>(window, "listenAddressBox")->currentText(), QStringLiteral("127.0.0.1"));
 
