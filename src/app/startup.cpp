@@ -6,12 +6,15 @@
 #include "broadcast/running_broadcast.h"
 #include "delivery/delivery_worker.h"
 #include "delivery/wait_for_delivery.h"
+#include "link/paired_link.h"
 #include "platform/platform.h"
 #include "ui/display_scaling.h"
 #include "ui/screen_fit.h"
 #include "ui/ui.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -78,6 +81,12 @@ void runApplication(int& argc, char** argv) {
     } releaseWindowFirst;
     mainWindowInstance = std::make_unique<MainWindow>();
     showWithinScreen(*mainWindowInstance);
+    // PCs are paired and the link's port could not be opened: the "Several
+    // PCs" window comes up beside the main window and says why, while the
+    // program runs on for this PC's game windows; nothing waits for the player.
+    if (!pairedLinkStartError().empty())
+        if (auto* action = mainWindowInstance->findChild<QAction*>(QStringLiteral("severalPcsAction")))
+            QTimer::singleShot(0, action, &QAction::trigger);
     // The event loop's exit code is of no interest: closing the window is the
     // only way out.
     application.exec();

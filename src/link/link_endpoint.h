@@ -35,8 +35,9 @@ struct PairedPc {
     std::string address;  // an IP address or host name
     std::uint16_t port = 0;
     CurveKey publicKey{};
-    // Its key is accepted only from `address` (a host name is resolved once,
-    // when the link starts).
+    // Its key is accepted only from `address`, compared as text with the
+    // address the connection comes from: an IP address, never a host name
+    // (the window offers binding only for those).
     bool boundToAddress = false;
     friend bool operator==(const PairedPc&, const PairedPc&) = default;
 };

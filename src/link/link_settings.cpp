@@ -6,6 +6,8 @@
 #include <QSettings>
 #include <QString>
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -41,9 +43,49 @@ std::optional<LinkKeyPair> storedPair(QSettings& settings) {
     return LinkKeyPair{publicKeyText(*derived), *secret};
 }
 
+bool isDigits(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::vector<std::string> labelsOf(const std::string& address) {
+    std::vector<std::string> labels(1);
+    for (const char c : address) {
+        if (c == '.') labels.emplace_back();
+        else labels.back() += c;
+    }
+    return labels;
+}
+
+bool isHostLabel(const std::string& label) {
+    const auto allowed = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+    };
+    return !label.empty() && label.size() <= 63 && std::all_of(label.begin(), label.end(), allowed) &&
+           label.front() != '-' && label.back() != '-';
+}
+
 }  // namespace
 
+bool isIpAddress(const std::string& address) {
+    const std::vector<std::string> parts = labelsOf(address);
+    return parts.size() == 4 && std::all_of(parts.begin(), parts.end(), [](const std::string& part) {
+               return isDigits(part) && part.size() <= 3 && std::stoi(part) <= 255;
+           });
+}
+
+bool isValidPcAddress(const std::string& address) {
+    if (address.empty() || address.size() > 253) return false;
+    const std::vector<std::string> labels = labelsOf(address);
+    // Numbers and dots only read as an IPv4 address, never as a host name.
+    const auto numeric = [](const std::string& label) { return label.empty() || isDigits(label); };
+    if (std::all_of(labels.begin(), labels.end(), numeric)) return isIpAddress(address);
+    return std::all_of(labels.begin(), labels.end(), isHostLabel);
+}
+
 std::optional<LinkKeyPair> loadOrMakeLinkKeys(QSettings& settings) {
+    // Natively the store is a file; the scrambled secret in it is only as
+    // private as the file's mode.
+    platform::restrictSecretStore(settings.fileName().toStdString());
     LinkGroup scope(settings);
     if (auto pair = storedPair(settings)) return pair;
     auto pair = makeLinkKeyPair();
@@ -66,8 +108,13 @@ std::vector<PairedPc> loadPairedPcs(QSettings& settings) {
         bool portOk = false;
         const uint port = settings.value(QStringLiteral("port")).toUInt(&portOk);
         const auto key = parsePublicKeyText(settings.value(QStringLiteral("publicKey")).toString().toStdString());
-        if (address.empty() || !portOk || port == 0 || port > 65535 || !key) continue;
-        pcs.push_back({address, static_cast<std::uint16_t>(port), *key});
+        if (!isValidPcAddress(address) || !portOk || port == 0 || port > 65535 || !key) continue;
+        // Entries from before the binding existed are bound to their key only.
+        // The link compares the address a connection comes from as text, so a
+        // PC known by a host name cannot be bound to it.
+        const bool bound =
+            settings.value(QStringLiteral("boundToAddress"), false).toBool() && isIpAddress(address);
+        pcs.push_back({address, static_cast<std::uint16_t>(port), *key, bound});
     }
     settings.endArray();
     return pcs;
@@ -82,6 +129,8 @@ void savePairedPcs(QSettings& settings, const std::vector<PairedPc>& pcs) {
         settings.setValue(QStringLiteral("address"), QString::fromStdString(pcs[i].address));
         settings.setValue(QStringLiteral("port"), static_cast<uint>(pcs[i].port));
         settings.setValue(QStringLiteral("publicKey"), QString::fromStdString(publicKeyText(pcs[i].publicKey)));
+        // Absent reads as false, so an unbound entry looks as it always did.
+        if (pcs[i].boundToAddress) settings.setValue(QStringLiteral("boundToAddress"), true);
     }
     settings.endArray();
 }
@@ -102,6 +151,14 @@ std::string loadListenAddress(QSettings& settings) {
     LinkGroup scope(settings);
     const QString address = settings.value(QStringLiteral("listenAddress")).toString().trimmed();
     return address.isEmpty() ? std::string("*") : address.toStdString();
+}
+
+void saveListenAddress(QSettings& settings, const std::string& address) {
+    LinkGroup scope(settings);
+    if (address.empty() || address == "*")
+        settings.remove(QStringLiteral("listenAddress"));
+    else
+        settings.setValue(QStringLiteral("listenAddress"), QString::fromStdString(address));
 }
 
 LinkConfig loadLinkConfig(QSettings& settings) {

@@ -6,7 +6,8 @@
 //                             (platform/secret_protection.h), base64 of that blob
 //   link/listenPort           the port this PC listens on
 //   link/listenAddress        the interface it listens on ("*": every one)
-//   link/pairedPcs/<n>/...    address, port, publicKey (Z85) of each paired PC
+//   link/pairedPcs/<n>/...    address, port, publicKey (Z85) of each paired PC,
+//                             and boundToAddress (true, or absent for false)
 //
 // The secret is never stored as itself or as readable text.
 #pragma once
@@ -23,8 +24,15 @@ class QSettings;
 // when no pair can be made or protected.
 std::optional<LinkKeyPair> loadOrMakeLinkKeys(QSettings& settings);
 
-// The paired PCs in stored order; entries with an empty address, a port of 0
-// or a key that is not one valid Z85 key are left out.
+// An IPv4 address in dotted form, or a host name (letters, digits and hyphens
+// in dot-separated labels); nothing else can be handed to the link, where one
+// bad address would keep every other paired PC from linking.
+bool isValidPcAddress(const std::string& address);
+bool isIpAddress(const std::string& address);
+
+// The paired PCs in stored order; entries whose address is not valid, whose
+// port is 0 or whose key is not one valid Z85 key are left out, so one bad
+// entry never stops the others.
 std::vector<PairedPc> loadPairedPcs(QSettings& settings);
 // Replaces the stored list.
 void savePairedPcs(QSettings& settings, const std::vector<PairedPc>& pcs);
@@ -35,6 +43,8 @@ void saveListenPort(QSettings& settings, std::uint16_t port);
 
 // "*" unless an address is stored.
 std::string loadListenAddress(QSettings& settings);
+// "*" (every interface) removes the stored address.
+void saveListenAddress(QSettings& settings, const std::string& address);
 
 // Everything startLink needs, from the store; pairedPcs is empty (and the link
 // stays off) when nothing is paired or no key pair is available.

@@ -16,10 +16,12 @@ namespace {
 LinkEndpoint* runningLink = nullptr;
 // Never destroyed: a queued call may still look here while the program ends.
 PauseMailbox& pauseMailbox = *new PauseMailbox;
+std::string lastStartError;
 }  // namespace
 
 void startPairedLink() {
     if (runningLink) return;
+    lastStartError.clear();
     QSettings settings(QStringLiteral("HerdCaller"), QString());
     LinkConfig config = loadLinkConfig(settings);
     if (config.pairedPcs.empty()) return;
@@ -36,10 +38,10 @@ void startPairedLink() {
     };
     std::string error;
     runningLink = startLink(config, &error);
+    // The program runs on for this PC's game windows; the "Several PCs" window
+    // says why the link is off, so nothing holds up the start.
     if (!runningLink) {
-        const std::string text = "Herdcaller cannot reach the paired PCs (" + error +
-                                 "). It runs on for this PC's game windows only.";
-        platform::messageBox(text.c_str(), "Several PCs", platform::MB_ICONERROR);
+        lastStartError = error.empty() ? std::string("the link could not start") : error;
         return;
     }
     forwardQueuedRecordsTo(runningLink);
@@ -59,3 +61,5 @@ void restartPairedLink() {
 }
 
 LinkEndpoint* pairedLink() { return runningLink; }
+
+const std::string& pairedLinkStartError() { return lastStartError; }

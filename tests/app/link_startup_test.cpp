@@ -180,7 +180,7 @@ TEST_F(LinkStartup, PausingOnEitherPcPausesBoth) {
     ASSERT_TRUE(eventually([&] { return linkStatus(*otherPc).recordsReceived == 1; }));
 }
 
-TEST_F(LinkStartup, APortInUseIsToldAndTheProgramRunsOn) {
+TEST_F(LinkStartup, APortInUseIsKeptForTheWindowAndNothingHoldsUpTheStart) {
     const LinkKeyPair otherKeys = *makeLinkKeyPair();
     otherPc = startLink({.keys = *makeLinkKeyPair(),
                          .listenAddress = "127.0.0.1",
@@ -195,11 +195,24 @@ TEST_F(LinkStartup, APortInUseIsToldAndTheProgramRunsOn) {
 
     startPairedLink();
     EXPECT_EQ(pairedLink(), nullptr);
-    const std::vector<std::string> boxes = messageBoxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("messagebox \"Several PCs\" \"Herdcaller cannot reach the paired PCs (cannot listen on tcp://127.0.0.1:"),
-              std::string::npos)
-        << boxes[0];
+    // No box waits for the player; the reason, with the system's words, is
+    // kept for the "Several PCs" window.
+    EXPECT_EQ(messageBoxes(), std::vector<std::string>{});
+    const std::string bind =
+        "cannot listen on tcp://127.0.0.1:" + std::to_string(linkStatus(*otherPc).listenPort) + ": ";
+    EXPECT_EQ(pairedLinkStartError().substr(0, bind.size()), bind);
+#ifdef _WIN32
+    // Windows words it its own way (a port held exclusively reads as no permission).
+    EXPECT_GT(pairedLinkStartError().size(), bind.size());
+#else
+    EXPECT_EQ(pairedLinkStartError(), bind + "Address already in use");
+#endif
+    // The next start that succeeds forgets it.
+    stopLink(otherPc);
+    otherPc = nullptr;
+    startPairedLink();
+    EXPECT_NE(pairedLink(), nullptr);
+    EXPECT_EQ(pairedLinkStartError(), "");
 }
 
 }  // namespace

@@ -28,6 +28,9 @@ this script: every run makes new ones.
             windows get the key-up when the link drops
   close     A's herdcaller.exe is closed while R is held: B's windows get
             the key-up once
+  remove    in A's "Several PCs" window the player removes B while G is
+            held: B's windows get the key-up within a second, while A's
+            herdcaller.exe runs on
   unpaired  C, which does not know A's key, received nothing all along
 
 Runs inside a Wine session that is already up (run-e2e.sh starts one when
@@ -54,8 +57,11 @@ LINK_KEY = REGISTRY_KEY + r"\link"
 STORE_ROOT = r"HKEY_CURRENT_USER\Software\HerdCaller"
 LINK_GROUP = STORE_ROOT + r"\OrganizationDefaults\link"
 # The key-up a PC posts for a key that arrived down when the link to the
-# leading PC dropped: previous state down, transition up.
+# leading PC dropped: the transition bit, as the rules pass on a player's key-up.
 RELEASED_AFTER_DROP = 0x80000000
+VK_CONTROL, VK_MENU = 0x11, 0x12
+# A PC removed in the window lets go of what it held from this PC within this.
+RELEASE_AFTER_REMOVAL_MS = 1000
 
 Z85_DIGITS = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ.-:+=^!/*?&<>()[]{}@%$#"
 
@@ -484,6 +490,39 @@ def held_key_released_when_a_closes(run, net):
     expect_no_input(net.b.others + net.c.windows)
 
 
+def held_key_released_when_b_is_removed(run, net):
+    if net.a.program is None or net.a.program.poll() is not None:
+        net.start_leading_program()
+    a_main = net.a.game_windows[0]
+    g = ord("G")
+    net.mark()
+    net.a.run.helper("foreground", a_main.hwnd, "down", "G")
+    net.wait_posted(net.b.game_windows, 1, "G held down in A")
+    # Only the keyboard, as a player without a mouse would: Ctrl+P opens the
+    # window, Alt+P reaches the paired PCs (B is the first), Alt+R removes,
+    # and Y answers the question.
+    net.a.run.helper("foreground", net.a.program_window, "down", hex(VK_CONTROL), "key", "P", "up", hex(VK_CONTROL))
+    pcs_window = net.a.run.helper("find", "Several PCs", 30).split()[1]
+    net.a.run.helper("foreground", pcs_window, "down", hex(VK_MENU), "key", "P", "R", "up", hex(VK_MENU))
+    question = net.a.run.helper("find", "Remove a PC", 30).split()[1]
+    answer = net.a.run.helper("foreground", question, "key", "Y", "now")
+    removed_at = float(next(line for line in answer.splitlines() if line.startswith("now ")).split()[1])
+    net.wait_posted(net.b.game_windows, 2, "G let go of in B after A removed B")
+    net.a.run.helper("up", "G")
+    if net.a.program.poll() is not None:
+        raise ScenarioFailure(f"A's herdcaller.exe ended with {net.a.program.returncode} when B was removed")
+    for window in net.b.game_windows:
+        expect(window, "posted keystrokes", window.posted_keys(),
+               [(WM_KEYDOWN, g, INJECTED), (WM_KEYUP, g, RELEASED_AFTER_DROP)])
+        released = next(m.time for m in window.messages() if m.msg == WM_KEYUP)
+        after = released - removed_at
+        run.say(f"   {window.name}: G let go of {after:.0f} ms after the removal was confirmed in A")
+        if after > RELEASE_AFTER_REMOVAL_MS:
+            raise ScenarioFailure(f"{window.name}: G was let go of {after:.0f} ms after B's removal, "
+                                  f"not within {RELEASE_AFTER_REMOVAL_MS} ms")
+    expect_no_input(net.b.others + net.c.windows)
+
+
 def unpaired_pc_received_nothing(run, net):
     c = net.c
     if c.program.poll() is not None:
@@ -501,6 +540,8 @@ SCENARIOS = [
     ("pausing in A pauses B: nothing crosses, B broadcasts nothing, and both resume", pause_in_a_stops_b),
     ("a key held in A while its herdcaller.exe dies is let go of in B", held_key_released_when_a_crashes),
     ("a key held in A while WM_CLOSE ends its herdcaller.exe is let go of in B once", held_key_released_when_a_closes),
+    ("a PC removed in A's window while A holds a key there lets go of it within a second",
+     held_key_released_when_b_is_removed),
     ("a PC that did not pair A's key received nothing all along", unpaired_pc_received_nothing),
 ]
 
@@ -511,7 +552,7 @@ def main():
     parser.add_argument("--game", required=True)
     parser.add_argument("--helper", required=True)
     parser.add_argument("--work", required=True, help="folder for logs and the extra prefixes (emptied first)")
-    parser.add_argument("--deadline", type=float, default=120, help="seconds for the whole run")
+    parser.add_argument("--deadline", type=float, default=200, help="seconds for the whole run")
     parser.add_argument("--only", action="append", default=[], help="run scenarios whose title has this text")
     args = parser.parse_args()
     require_wine_session("several PCs scenarios", "run-e2e.sh")

@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,6 +136,83 @@ TEST_F(LinkSettings, PairedPcsGoRoundTheStoreAndBadEntriesAreLeftOut) {
         settings->endArray();
     }
     EXPECT_EQ(loadPairedPcs(*open()), (std::vector<PairedPc>{{"10.0.0.1", 47190, keyA}, {"10.0.0.9", 80, keyA}}));
+}
+
+// The native build's store is a file: with the secret in it, its owner's only,
+// whether the key pair makes the file or finds it open to everyone, and still
+// after the store rewrites it.
+TEST_F(LinkSettings, TheStoreWithTheSecretIsItsOwnersOnly) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the Windows build keeps the secret in the registry under DPAPI";
+#else
+    namespace fs = std::filesystem;
+    const auto mode = [&] { return fs::status(path().toStdString()).permissions() & fs::perms::all; };
+    const fs::perms ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
+    ASSERT_TRUE(loadOrMakeLinkKeys(*open()));
+    EXPECT_EQ(mode(), ownerOnly);
+
+    fs::permissions(path().toStdString(), fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+    const auto pair = loadOrMakeLinkKeys(*open());
+    ASSERT_TRUE(pair);
+    EXPECT_EQ(mode(), ownerOnly);
+    savePairedPcs(*open(), {{"10.0.0.2", 5000, *parsePublicKeyText(pair->publicKeyText)}});
+    EXPECT_EQ(mode(), ownerOnly);
+    EXPECT_TRUE(storedText().contains(QByteArray::fromStdString(pair->publicKeyText)));
+#endif
+}
+
+TEST(PcAddress, OnlyAnIpv4AddressOrAHostNamePasses) {
+    const std::vector<std::string> good = {"192.168.1.20", "10.0.0.1", "255.255.255.255", "0.0.0.0", "gaming-pc",
+                                           "pc-two.lan", "3com.example", "A.b-c.D", std::string(63, 'a') + ".lan"};
+    const std::vector<std::string> bad = {"",           "my gaming pc", " pc",          "pc ",        "pc\t2",
+                                          "256.1.1.1",  "1.2.3",        "1.2.3.4.5",    "1..2.3",     "-pc",
+                                          "pc-",        "pc_2",         "pc;rm",        "pc:5000",    "::1",
+                                          "[::1]",      "tcp://pc",     "pc..lan",      ".pc",        "pc.",
+                                          "1.2.3.0004", std::string(64, 'a'),           "p\xc3\xa9"};
+    std::vector<std::string> failedGood, passedBad;
+    for (const auto& address : good)
+        if (!isValidPcAddress(address)) failedGood.push_back(address);
+    for (const auto& address : bad)
+        if (isValidPcAddress(address)) passedBad.push_back(address);
+    EXPECT_EQ(failedGood, std::vector<std::string>{});
+    EXPECT_EQ(passedBad, std::vector<std::string>{});
+    EXPECT_TRUE(isIpAddress("192.168.1.20"));
+    EXPECT_FALSE(isIpAddress("pc-two.lan"));
+}
+
+// A bad address stored by an older version (or by hand) never reaches the
+// link; the binding goes round the store, and entries without it are unbound.
+TEST_F(LinkSettings, ABadStoredAddressIsLeftOutAndTheBindingGoesRound) {
+    const CurveKey key = *parsePublicKeyText(makeLinkKeyPair()->publicKeyText);
+    {
+        auto settings = open();
+        settings->beginGroup(QStringLiteral("link"));
+        settings->beginWriteArray(QStringLiteral("pairedPcs"));
+        const char* addresses[] = {"my gaming pc", "10.0.0.2", "pc two.lan", "pc-three"};
+        for (int i = 0; i < 4; ++i) {
+            settings->setArrayIndex(i);
+            settings->setValue(QStringLiteral("address"), QString::fromLatin1(addresses[i]));
+            settings->setValue(QStringLiteral("port"), 47190);
+            settings->setValue(QStringLiteral("publicKey"), QString::fromStdString(publicKeyText(key)));
+        }
+        settings->endArray();
+    }
+    EXPECT_EQ(loadPairedPcs(*open()), (std::vector<PairedPc>{{"10.0.0.2", 47190, key}, {"pc-three", 47190, key}}));
+
+    const std::vector<PairedPc> pcs = {{"10.0.0.2", 47190, key, true}, {"pc-three", 47190, key, false}};
+    savePairedPcs(*open(), pcs);
+    EXPECT_EQ(loadPairedPcs(*open()), pcs);
+    EXPECT_EQ(open()->value(QStringLiteral("link/pairedPcs/1/boundToAddress")).toString(), QStringLiteral("true"));
+    EXPECT_FALSE(open()->contains(QStringLiteral("link/pairedPcs/2/boundToAddress")));
+}
+
+TEST_F(LinkSettings, TheListenAddressGoesRoundAndEveryInterfaceIsTheDefault) {
+    EXPECT_EQ(loadListenAddress(*open()), "*");
+    saveListenAddress(*open(), "192.168.1.20");
+    EXPECT_EQ(loadListenAddress(*open()), "192.168.1.20");
+    saveListenAddress(*open(), "*");
+    EXPECT_EQ(loadListenAddress(*open()), "*");
+    EXPECT_FALSE(open()->contains(QStringLiteral("link/listenAddress")));
 }
 
 TEST_F(LinkSettings, NothingPairedMeansNoLinkAndNoKeyPairWritten) {

@@ -11,10 +11,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -39,6 +43,15 @@ QStringList rows(const QTableWidget& table) {
         lines << cells.join(QLatin1Char('|'));
     }
     return lines;
+}
+
+// The next question box is answered with `answer` as soon as it shows.
+void answerNextQuestion(QMessageBox::StandardButton answer) {
+    QTimer::singleShot(0, [answer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) qFatal("no question was asked");
+        box->button(answer)->click();
+    });
 }
 
 // Every text a player could see or copy out of the window.
@@ -112,6 +125,12 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString key = QString::fromStdString(makeLinkKeyPair()->publicKeyText);
         QTest::newRow("no address") << "" << "47190" << key << "Give the other PC's address.";
+        const QString badAddress = "The address is an IP address such as 192.168.1.20 or a host name such as "
+                                   "gaming-pc: letters, digits, hyphens and dots, no spaces.";
+        QTest::newRow("address with spaces") << "my gaming pc" << "47190" << key << badAddress;
+        QTest::newRow("address with a port") << "10.0.0.2:47190" << "47190" << key << badAddress;
+        QTest::newRow("address not IPv4") << "10.0.0.256" << "47190" << key << badAddress;
+        QTest::newRow("address with a scheme") << "tcp://10.0.0.2" << "47190" << key << badAddress;
         QTest::newRow("port 0") << "10.0.0.2" << "0" << key << "The port is a number from 1 to 65535.";
         QTest::newRow("port too big") << "10.0.0.2" << "65536" << key << "The port is a number from 1 to 65535.";
         QTest::newRow("port not a number") << "10.0.0.2" << "http" << key << "The port is a number from 1 to 65535.";
@@ -158,18 +177,30 @@ private slots:
         pair(window, QStringLiteral("pc-two.lan"), QStringLiteral("5000"), QStringLiteral(" ") + keyText(b));
         pair(window, QStringLiteral("pc-two.lan"), QStringLiteral("5000"), keyText(b));
         QCOMPARE(child<QLabel>(window, "messageLabel")->text(), QStringLiteral("That PC is paired already."));
-        QCOMPARE(storedPcs(), (std::vector<PairedPc>{{"192.168.1.20", 47190, a}, {"pc-two.lan", 5000, b}}));
+        // Added by its IP address, a PC is bound to it; by a host name, not.
+        QCOMPARE(storedPcs(), (std::vector<PairedPc>{{"192.168.1.20", 47190, a, true}, {"pc-two.lan", 5000, b}}));
         // Nothing listens at either address: linked, and not connected.
         const QString later = QStringLiteral("not connected");
         QCOMPARE(rows(*child<QTableWidget>(window, "pcTable")),
-                 (QStringList{"192.168.1.20|47190|" + keyText(a) + "|" + later,
-                              "pc-two.lan|5000|" + keyText(b) + "|" + later}));
+                 (QStringList{"192.168.1.20|47190|" + keyText(a) + "|" + later + "|",
+                              "pc-two.lan|5000|" + keyText(b) + "|" + later + "|"}));
+        QCOMPARE(child<QTableWidget>(window, "pcTable")->item(0, 4)->checkState(), Qt::Checked);
+        QCOMPARE(child<QTableWidget>(window, "pcTable")->item(1, 4)->checkState(), Qt::Unchecked);
 
+        // Remove asks first; No keeps the PC.
         child<QTableWidget>(window, "pcTable")->selectRow(0);
+        answerNextQuestion(QMessageBox::No);
+        QTest::mouseClick(child<QPushButton>(window, "removePcButton"), Qt::LeftButton);
+        QCOMPARE(storedPcs().size(), 2u);
+        answerNextQuestion(QMessageBox::Yes);
         QTest::mouseClick(child<QPushButton>(window, "removePcButton"), Qt::LeftButton);
         QCOMPARE(storedPcs(), (std::vector<PairedPc>{{"pc-two.lan", 5000, b}}));
         QCOMPARE(rows(*child<QTableWidget>(window, "pcTable")),
-                 (QStringList{"pc-two.lan|5000|" + keyText(b) + "|" + later}));
+                 (QStringList{"pc-two.lan|5000|" + keyText(b) + "|" + later + "|"}));
+
+        // The binding is the player's to change, and stored at once.
+        child<QTableWidget>(window, "pcTable")->item(0, 4)->setCheckState(Qt::Checked);
+        QCOMPARE(storedPcs(), (std::vector<PairedPc>{{"pc-two.lan", 5000, b, true}}));
         // A fresh window reads the same list back.
         SeveralPcsWindow again;
         QCOMPARE(rows(*child<QTableWidget>(again, "pcTable")), rows(*child<QTableWidget>(window, "pcTable")));
@@ -199,6 +230,7 @@ private slots:
                  QStringLiteral("Listening on port 47214 for the paired PCs."));
 
         child<QTableWidget>(window, "pcTable")->selectRow(0);
+        answerNextQuestion(QMessageBox::Yes);
         QTest::mouseClick(child<QPushButton>(window, "removePcButton"), Qt::LeftButton);
         QCOMPARE(child<QLabel>(window, "messageLabel")->text(), QStringLiteral("Removed. The link to it has ended."));
         QVERIFY(!pairedLink());
@@ -260,6 +292,203 @@ private slots:
         QVERIFY(texts.contains(QString::fromStdString(own.publicKeyText)));
         for (const QString& text : texts)
             for (const QString& secret : forbidden) QVERIFY2(!text.contains(secret), "a text of the window holds the secret key");
+    }
+    // A bad entry stored by an older version (an address with spaces) is
+    // left out and said; a good PC added beside it links.
+    void aGoodPcBesideABadStoredOneLinks() {
+        const LinkKeyPair other = *makeLinkKeyPair();
+        settingsStore->write(QStringLiteral("link/pairedPcs/1/address"), QStringLiteral("my gaming pc"));
+        settingsStore->write(QStringLiteral("link/pairedPcs/1/port"), 47190);
+        settingsStore->write(QStringLiteral("link/pairedPcs/1/publicKey"), QString::fromStdString(other.publicKeyText));
+        settingsStore->write(QStringLiteral("link/pairedPcs/size"), 1);
+        listenOnLoopback(47216);
+        startPairedLink();
+        QVERIFY(!pairedLink());
+
+        SeveralPcsWindow window;
+        window.show();
+        QCOMPARE(child<QLabel>(window, "messageLabel")->text(),
+                 QStringLiteral("Stored PCs left out: 1, whose address, port or key is not valid. "
+                                "The others link as usual."));
+        QCOMPARE(child<QTableWidget>(window, "pcTable")->rowCount(), 0);
+        const CurveKey own = *parsePublicKeyText(child<QLineEdit>(window, "publicKeyField")->text().toStdString());
+        otherPc = startLink({.keys = other,
+                             .listenAddress = "127.0.0.1",
+                             .listenPort = 0,
+                             .pairedPcs = {{"127.0.0.1", 9, own}}});
+        QVERIFY(otherPc);
+        pair(window, QStringLiteral("127.0.0.1"), QString::number(linkStatus(*otherPc).listenPort),
+             QString::fromStdString(other.publicKeyText));
+        QCOMPARE(child<QLabel>(window, "messageLabel")->text(), QStringLiteral("Paired. The link to it has started."));
+        QVERIFY(pairedLink());
+        QCOMPARE(linkedPcs(*pairedLink()).size(), 1u);
+        QTRY_COMPARE_WITH_TIMEOUT(child<QTableWidget>(window, "pcTable")->item(0, 3)->text(),
+                                  QStringLiteral("connected"), 5000);
+    }
+
+    // Each paired PC's own state, from a given link state: the endpoint's
+    // state of each connection, and a refusal from the PC's address.
+    void eachPcShowsItsOwnState() {
+        const CurveKey a = *parsePublicKeyText(makeLinkKeyPair()->publicKeyText);
+        const CurveKey b = *parsePublicKeyText(makeLinkKeyPair()->publicKeyText);
+        const CurveKey c = *parsePublicKeyText(makeLinkKeyPair()->publicKeyText);
+        const CurveKey d = *parsePublicKeyText(makeLinkKeyPair()->publicKeyText);
+        const std::vector<PairedPc> pcs = {
+            {"10.0.0.1", 47190, a}, {"10.0.0.2", 47190, b}, {"10.0.0.3", 47190, c}, {"10.0.0.4", 47190, d}};
+        {
+            QSettings settings(QStringLiteral("HerdCaller"), QString());
+            savePairedPcs(settings, pcs);
+        }
+        SeveralPcsWindow window;
+        LinkStatus status;
+        status.pairedPcStates = {PairedPcState::connected, PairedPcState::connecting, PairedPcState::noAnswer,
+                                 PairedPcState::noAnswer};
+        status.refusedPeers = {{publicKeyText(b), "10.0.0.4", 2}};
+        window.showLinkStatus(status, pcs, true);
+        const auto states = [&] {
+            QStringList texts;
+            for (int row = 0; row < 4; ++row) texts << child<QTableWidget>(window, "pcTable")->item(row, 3)->text();
+            return texts;
+        };
+        QCOMPARE(states(),
+                 (QStringList{"connected", "connecting", "no answer", "refused: its key is not paired here"}));
+        // An endpoint that tells only connected or not.
+        status = LinkStatus{};
+        status.pairedPcConnected = {true, false, false, false};
+        window.showLinkStatus(status, pcs, true);
+        QCOMPARE(states(), (QStringList{"connected", "not connected", "not connected", "not connected"}));
+        // A link started with another list than the window's.
+        window.showLinkStatus(status, {pcs[1]}, true);
+        QCOMPARE(states(), (QStringList{"not linked", "connected", "not linked", "not linked"}));
+    }
+
+    // A connection refused because its key is not paired shows the key's
+    // first characters, and one button fills in the pairing.
+    void aRefusedKeyIsOfferedForPairing() {
+        const LinkKeyPair stranger = *makeLinkKeyPair();
+        listenOnLoopback(47217);
+        SeveralPcsWindow window;
+        QVERIFY(!child<QGroupBox>(window, "refusedGroup")->isVisibleTo(&window));
+        LinkStatus status;
+        status.refusedPeers = {{stranger.publicKeyText, "10.0.0.9", 3}};
+        window.showLinkStatus(status, {}, false);
+        QVERIFY(child<QGroupBox>(window, "refusedGroup")->isVisibleTo(&window));
+        QCOMPARE(rows(*child<QTableWidget>(window, "refusedTable")),
+                 QStringList{"10.0.0.9|" + QString::fromStdString(stranger.publicKeyText).left(8) + "...|3"});
+        // Not shown, the window has laid out no room for a mouse click there.
+        child<QPushButton>(window, "pairRefusedButton")->click();
+        QCOMPARE(child<QLineEdit>(window, "addressField")->text(), QStringLiteral("10.0.0.9"));
+        QCOMPARE(child<QLineEdit>(window, "keyField")->text(), QString::fromStdString(stranger.publicKeyText));
+        QCOMPARE(child<QLabel>(window, "messageLabel")->text(),
+                 QStringLiteral("Its address and key are filled in: check the port it listens on, then Add."));
+        QTest::mouseClick(child<QPushButton>(window, "addPcButton"), Qt::LeftButton);
+        QCOMPARE(storedPcs(),
+                 (std::vector<PairedPc>{{"10.0.0.9", 47190, *parsePublicKeyText(stranger.publicKeyText), true}}));
+    }
+
+    // A port that cannot be opened is said here with the system's reason,
+    // never "it starts once a PC is paired" while one is; another port,
+    // chosen here, brings the link up.
+    void aPortThatCannotBeOpenedIsSaidAndAnotherCanBeChosen() {
+        const LinkKeyPair other = *makeLinkKeyPair();
+        otherPc = startLink({.keys = *makeLinkKeyPair(),
+                             .listenAddress = "127.0.0.1",
+                             .listenPort = 0,
+                             .pairedPcs = {{"127.0.0.1", 9, *parsePublicKeyText(other.publicKeyText)}}});
+        QVERIFY(otherPc);
+        const std::uint16_t taken = linkStatus(*otherPc).listenPort;
+        {
+            QSettings settings(QStringLiteral("HerdCaller"), QString());
+            savePairedPcs(settings, {{"127.0.0.1", 9, *parsePublicKeyText(other.publicKeyText)}});
+        }
+        listenOnLoopback(taken);
+        startPairedLink();
+        QVERIFY(!pairedLink());
+
+        // The system's reason, as the link had it.
+        const QString reason = QString::fromStdString(pairedLinkStartError());
+        QVERIFY2(reason.startsWith(QStringLiteral("cannot listen on tcp://127.0.0.1:%1: ").arg(taken)),
+                 qPrintable(reason));
+        SeveralPcsWindow window;
+        QCOMPARE(child<QLabel>(window, "linkLabel")->text(),
+                 QStringLiteral("The link is off: its port could not be opened (%1). Choose another port or "
+                                "interface above, or end the program that holds it.")
+                     .arg(reason));
+        QCOMPARE(child<QLineEdit>(window, "listenPortField")->text(), QString::number(taken));
+        QCOMPARE(child<QComboBox>(window, "listenAddressBox")->currentText(), QStringLiteral("127.0.0.1"));
+
+        child<QLineEdit>(window, "listenPortField")->setText(QStringLiteral("0"));
+        QTest::mouseClick(child<QPushButton>(window, "applyListenButton"), Qt::LeftButton);
+        QCOMPARE(child<QLabel>(window, "messageLabel")->text(),
+                 QStringLiteral("The port is a number from 1 to 65535."));
+        QCOMPARE(store().value(QStringLiteral("link/listenPort")).toUInt(), taken);
+
+        child<QLineEdit>(window, "listenPortField")->setText(QStringLiteral("47218"));
+        QTest::mouseClick(child<QPushButton>(window, "applyListenButton"), Qt::LeftButton);
+        QCOMPARE(child<QLabel>(window, "messageLabel")->text(), QStringLiteral("The link listens there now."));
+        QVERIFY(pairedLink());
+        QCOMPARE(store().value(QStringLiteral("link/listenPort")).toUInt(), 47218u);
+        QCOMPARE(child<QLabel>(window, "linkLabel")->text(),
+                 QStringLiteral("Listening on port 47218 for the paired PCs."));
+    }
+
+    // Every interface by default, or one of this PC's addresses; this PC's
+    // addresses for the other PC leave out the loopback, which it cannot reach.
+    void theInterfaceIsChosenAndThisPcsAddressesAreShown() {
+        SeveralPcsWindow window;
+        auto* box = child<QComboBox>(window, "listenAddressBox");
+        QCOMPARE(box->currentText(), QStringLiteral("every interface"));
+        QCOMPARE(child<QLineEdit>(window, "listenPortField")->text(), QStringLiteral("47190"));
+        const int loopback = box->findText(QStringLiteral("127.0.0.1"));
+        QVERIFY(loopback > 0);
+        QVERIFY(child<QLabel>(window, "ownAddressesLabel")->text().startsWith(QStringLiteral("This PC's addresses")));
+        QVERIFY(!child<QLabel>(window, "ownAddressesLabel")->text().contains(QStringLiteral("127.0.0.1")));
+
+        box->setCurrentIndex(loopback);
+        child<QLineEdit>(window, "listenPortField")->setText(QStringLiteral("47219"));
+        QTest::mouseClick(child<QPushButton>(window, "applyListenButton"), Qt::LeftButton);
+        QCOMPARE(child<QLabel>(window, "messageLabel")->text(),
+                 QStringLiteral("Stored. The link listens there once a PC is paired."));
+        QCOMPARE(store().value(QStringLiteral("link/listenAddress")).toString(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(store().value(QStringLiteral("link/listenPort")).toUInt(), 47219u);
+        box->setCurrentIndex(0);
+        QTest::mouseClick(child<QPushButton>(window, "applyListenButton"), Qt::LeftButton);
+        QVERIFY(!store().contains(QStringLiteral("link/listenAddress")));
+        SeveralPcsWindow again;
+        QCOMPARE(child<QComboBox>(again, "listenAddressBox")->currentText(), QStringLiteral("every interface"));
+        QCOMPARE(child<QLineEdit>(again, "listenPortField")->text(), QStringLiteral("47219"));
+    }
+    // Without a mouse: Alt+P reaches the paired PCs, Down the second, Alt+R
+    // asks, Y removes it.
+    void aPcIsRemovedFromTheKeyboard() {
+        const CurveKey a = *parsePublicKeyText(makeLinkKeyPair()->publicKeyText);
+        const CurveKey b = *parsePublicKeyText(makeLinkKeyPair()->publicKeyText);
+        {
+            QSettings settings(QStringLiteral("HerdCaller"), QString());
+            savePairedPcs(settings, {{"pc-one", 47190, a}, {"pc-two", 47190, b}});
+        }
+        listenOnLoopback(47220);
+        SeveralPcsWindow window;
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_P, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(child<QTableWidget>(window, "pcTable")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        // A mnemonic clicks its button a moment later, and the question then
+        // waits in a loop of its own: Y is pressed from a timer once it shows.
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&answer] {
+            if (QWidget* question = QApplication::activeModalWidget()) {
+                answer.stop();
+                QTest::keyClick(question, Qt::Key_Y);
+            }
+        });
+        answer.start(10);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+        QTRY_COMPARE(child<QLabel>(window, "messageLabel")->text(),
+                     QStringLiteral("Removed. The link to it has ended."));
+        QCOMPARE(storedPcs(), (std::vector<PairedPc>{{"pc-one", 47190, a}}));
     }
 };
 

@@ -29,4 +29,8 @@ std::optional<std::vector<std::uint8_t>> unprotectSecret(const std::uint8_t* dat
     return secret;
 }
 
+// The registry key belongs to the user already, and the blob in it opens only
+// for that user.
+void restrictSecretStore(const std::string&) {}
+
 }  // namespace platform
