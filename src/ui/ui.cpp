@@ -5,18 +5,17 @@
 #include "delivery/failed_posts.h"
 #include "delivery/game_windows.h"
 #include "delivery/out_of_reach.h"
+#include "ui/feature_windows.h"
 #include "ui/form.h"
 #include "ui/form_scroll.h"
 #include "ui/guide_pages.h"
 #include "ui/help_texts.h"
 #include "ui/layout_controller.h"
-#include "ui/layout_menu.h"
 #include "ui/pause_overlay.h"
 #include "ui/settings_store.h"
 #include "ui/status_notices.h"
 #include "ui/status_text.h"
 #include "ui/window_icon.h"
-#include "pcs_window/several_pcs_menu.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -55,12 +54,11 @@ MainWindow::MainWindow()
     connectForm();
     loadSettings();
     startTimer(tickIntervalMs, Qt::CoarseTimer);
-    // Off, and no swap key, until the player turns layouts on in their window.
-    // A child of the window: it goes (and puts frames back) when the window does.
-    addWindowLayoutAction(*this, *new LayoutController(this));
-    // Pairing with other PCs, from the same context menu; the link itself is
+    // Layouts are off, and no key is a swap key, until the player turns them
+    // on in their window. The controller is a child of the window: it goes
+    // (and puts frames back) when the window does. The link to other PCs is
     // started by main from what was paired.
-    addSeveralPcsAction(*this);
+    addFeatureWindowActions(*this, *new LayoutController(this));
     // The guide links open the copies shipped inside the program.
     ui->statusBar->setOpenExternalLinks(false);
     connect(ui->statusBar, &QLabel::linkActivated, this, [](const QString& link) { openGuidePage(link); });
