@@ -12,6 +12,7 @@
 #include "ui/help_texts.h"
 #include "ui/layout_controller.h"
 #include "ui/pause_overlay.h"
+#include "ui/program_tray.h"
 #include "ui/settings_store.h"
 #include "ui/status_notices.h"
 #include "ui/status_text.h"
@@ -26,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSystemTrayIcon>
 #include <QTimerEvent>
 
 // The Windows program links Qt statically: its platform integration and ICO
@@ -58,7 +60,8 @@ MainWindow::MainWindow()
     // on in their window. The controller is a child of the window: it goes
     // (and puts frames back) when the window does. The link to other PCs is
     // started by main from what was paired.
-    addFeatureWindowActions(*this, *new LayoutController(this));
+    const QList<QAction*> featureWindows = addFeatureWindowActions(*this, *new LayoutController(this));
+    new ProgramTray(*this, featureWindows, QSystemTrayIcon::isSystemTrayAvailable());
     // The guide links open the copies shipped inside the program.
     ui->statusBar->setOpenExternalLinks(false);
     connect(ui->statusBar, &QLabel::linkActivated, this, [](const QString& link) { openGuidePage(link); });

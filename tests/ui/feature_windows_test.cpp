@@ -65,7 +65,9 @@ private slots:
         auto* status = widgetNamed<QLabel>(window.get(), "statusBar");
         QVERIFY(status);
         auto* features = widgetNamed<QWidget>(window.get(), "groupBox");
-        const QStringList expected{QStringLiteral("Window layout..."), QStringLiteral("Several PCs...")};
+        const QStringList expected{QStringLiteral("Window layout..."), QStringLiteral("Several PCs..."),
+                                   QStringLiteral("--"), QStringLiteral("Close to the tray"),
+                                   QStringLiteral("Start with Windows")};
         QCOMPARE(contextMenuAt(*features, QPoint(5, 5)), expected);
         QCOMPARE(contextMenuAt(*status, QPoint(10, status->height() - 10)), expected);
         QCOMPARE(contextMenuAt(*status, QPoint(10, 10)), expected);

@@ -49,6 +49,7 @@ struct Desktop {
     std::vector<std::thread::id> sleepers;
     std::map<int, int> keyStateReads;
     std::function<void(std::uint64_t until)> duringSleep;
+    std::map<std::string, std::string> startupEntries;
 };
 
 // Recursive: a hook procedure fired by a test calls back into the platform.
@@ -280,6 +281,27 @@ std::intptr_t callNextHook(HookHandle hook, int code, std::uintptr_t wParam, std
 
 bool programIcon(int&, int&, std::uint32_t*, std::size_t) { return false; }
 
+std::optional<std::string> startupEntry(const char* name) {
+    Lock lock(desktopMutex);
+    const auto entry = desktop.startupEntries.find(name);
+    if (entry == desktop.startupEntries.end()) return std::nullopt;
+    return entry->second;
+}
+
+bool setStartupEntry(const char* name, const std::string& command) {
+    Lock lock(desktopMutex);
+    desktop.startupEntries[name] = command;
+    record(std::string("run-key set ") + name + " " + command);
+    return true;
+}
+
+bool removeStartupEntry(const char* name) {
+    Lock lock(desktopMutex);
+    desktop.startupEntries.erase(name);
+    record(std::string("run-key remove ") + name);
+    return true;
+}
+
 }  // namespace platform
 
 namespace sim {
@@ -457,6 +479,16 @@ std::vector<std::string> posts() {
         if (what.starts_with("post")) result.push_back(what);
     }
     return result;
+}
+
+std::map<std::string, std::string> startupEntries() {
+    Lock lock(desktopMutex);
+    return desktop.startupEntries;
+}
+
+void setStartupEntries(const std::map<std::string, std::string>& entries) {
+    Lock lock(desktopMutex);
+    desktop.startupEntries = entries;
 }
 
 }  // namespace sim
