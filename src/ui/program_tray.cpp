@@ -6,8 +6,10 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QMenu>
 #include <QSettings>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -48,19 +50,17 @@ ProgramTray::ProgramTray(QMainWindow& window, const QList<QAction*>& featureWind
     registerTrayIcons();
     setObjectName(QStringLiteral("programTray"));
 
-    pauseAction = trayMenu.addAction(QString());
-    pauseAction->setObjectName(QStringLiteral("pauseAction"));
+    pauseAction = addEntry(QString(), "pauseAction");
     // The same state and the same word to paired PCs as the pause key.
     connect(pauseAction, &QAction::triggered, this, [this] {
         setBroadcastPausedByPlayer(!isBroadcastPaused());
         follow();
     });
-    trayMenu.addSeparator();
-    trayMenu.addActions(featureWindows);
-    QAction* show = trayMenu.addAction(tr("Show Herdcaller"));
-    show->setObjectName(QStringLiteral("showWindowAction"));
-    connect(show, &QAction::triggered, this, &ProgramTray::showMainWindow);
-    trayMenu.addSeparator();
+    addSeparator();
+    menuEntries += featureWindows;
+    connect(addEntry(tr("Show Herdcaller"), "showWindowAction"), &QAction::triggered, this,
+            &ProgramTray::showMainWindow);
+    addSeparator();
 
     // Both also in the main window's context menu, below the feature windows.
     closeToTrayAction =
@@ -85,24 +85,23 @@ ProgramTray::ProgramTray(QMainWindow& window, const QList<QAction*>& featureWind
         QSettings settings = programSettings();
         keepStartupEntryCurrent(settings);
     }
-    trayMenu.addAction(closeToTrayAction);
-    trayMenu.addAction(startWithWindows);
+    menuEntries << closeToTrayAction << startWithWindows;
     auto* separator = new QAction(this);
     separator->setSeparator(true);
     window.addActions({separator, closeToTrayAction, startWithWindows});
     // Only where the window can come back from the tray does closing go there.
     closeToTrayAction->setEnabled(trayShown);
 
-    trayMenu.addSeparator();
-    QAction* quitAction = trayMenu.addAction(tr("Quit Herdcaller"));
-    quitAction->setObjectName(QStringLiteral("quitAction"));
-    connect(quitAction, &QAction::triggered, this, &ProgramTray::quit);
+    addSeparator();
+    connect(addEntry(tr("Quit Herdcaller"), "quitAction"), &QAction::triggered, this, &ProgramTray::quit);
 
     if (trayShown) {
         trayIcon = new QSystemTrayIcon(this);
-        trayIcon->setContextMenu(&trayMenu);
         connect(trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) showMainWindow();
+            if (reason == QSystemTrayIcon::Context)
+                popUpMenu(QCursor::pos());
+            else if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+                showMainWindow();
         });
     }
     follow();
@@ -113,6 +112,27 @@ ProgramTray::ProgramTray(QMainWindow& window, const QList<QAction*>& featureWind
     timer->setTimerType(Qt::CoarseTimer);
     connect(timer, &QTimer::timeout, this, &ProgramTray::follow);
     timer->start(followIntervalMs);
+}
+
+QAction* ProgramTray::addEntry(const QString& text, const char* objectName) {
+    auto* action = new QAction(text, this);
+    action->setObjectName(QLatin1String(objectName));
+    menuEntries << action;
+    return action;
+}
+
+void ProgramTray::addSeparator() {
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    menuEntries << separator;
+}
+
+QMenu* ProgramTray::popUpMenu(const QPoint& at) {
+    auto* menu = new QMenu;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addActions(menuEntries);
+    menu->popup(at);
+    return menu;
 }
 
 void ProgramTray::follow() {

@@ -6,12 +6,13 @@
 #pragma once
 
 #include <QList>
-#include <QMenu>
 #include <QObject>
+#include <QPoint>
 #include <QString>
 
 class QAction;
 class QMainWindow;
+class QMenu;
 class QSystemTrayIcon;
 class QTimer;
 
@@ -32,7 +33,12 @@ public:
     // (QSystemTrayIcon::isSystemTrayAvailable() for the real program).
     ProgramTray(QMainWindow& window, const QList<QAction*>& featureWindows, bool trayShown);
 
-    const QMenu& menu() const { return trayMenu; }
+    // The menu's entries, in order (separators are actions too). The menu
+    // itself is made each time it opens, so no hidden window stays around.
+    const QList<QAction*>& entries() const { return menuEntries; }
+    // Opens the menu at this point of the screen (a right click on the icon);
+    // it is gone again once closed.
+    QMenu* popUpMenu(const QPoint& at);
     // Null where the desktop has no tray.
     const QSystemTrayIcon* icon() const { return trayIcon; }
     // The look as last shown (the tray follows the paused state every 200 ms).
@@ -47,8 +53,11 @@ private:
     void showMainWindow();
     void quit();
 
+    QAction* addEntry(const QString& text, const char* objectName);
+    void addSeparator();
+
     QMainWindow& window;
-    QMenu trayMenu;
+    QList<QAction*> menuEntries;
     QSystemTrayIcon* trayIcon = nullptr;
     QAction* pauseAction = nullptr;
     QAction* closeToTrayAction = nullptr;

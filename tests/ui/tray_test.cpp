@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QSettings>
 #include <QSystemTrayIcon>
 #include <QtTest>
@@ -33,8 +34,8 @@ QStringList texts(const QList<QAction*>& actions) {
     return result;
 }
 
-QAction* actionNamed(const QMenu& menu, const char* name) {
-    for (QAction* action : menu.actions())
+QAction* actionNamed(const QList<QAction*>& actions, const char* name) {
+    for (QAction* action : actions)
         if (action->objectName() == QLatin1String(name)) return action;
     return nullptr;
 }
@@ -86,7 +87,7 @@ class TrayTest : public QObject {
     std::unique_ptr<MainWindow> window;
 
     ProgramTray& tray() const { return *window->findChild<ProgramTray*>(); }
-    QAction* entry(const char* name) const { return actionNamed(tray().menu(), name); }
+    QAction* entry(const char* name) const { return actionNamed(tray().entries(), name); }
 
 private slots:
     void initTestCase() { QVERIFY(store.isValid()); }
@@ -147,7 +148,6 @@ private slots:
         if (const QSystemTrayIcon* icon = tray().icon()) {
             QVERIFY(icon->isVisible());
             QCOMPARE(icon->toolTip(), QStringLiteral("Herdcaller: broadcasting"));
-            QCOMPARE(icon->contextMenu(), &tray().menu());
         } else {
             QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
         }
@@ -156,13 +156,23 @@ private slots:
     // The tray menu and the window's context menu share the feature windows'
     // actions; the comfort options sit in both.
     void theMenusHoldTheirEntries() {
-        QCOMPARE(texts(tray().menu().actions()),
+        QCOMPARE(texts(tray().entries()),
                  (QStringList{"Pause broadcasting", "--", "Window layout...", "Several PCs...", "Show Herdcaller",
                               "--", "Close to the tray", "Start with Windows", "--", "Quit Herdcaller"}));
         QCOMPARE(texts(window->actions()),
                  (QStringList{"Window layout...", "Several PCs...", "--", "Close to the tray", "Start with Windows"}));
         for (QAction* action : window->actions())
-            if (!action->isSeparator()) QVERIFY(tray().menu().actions().contains(action));
+            if (!action->isSeparator()) QVERIFY(tray().entries().contains(action));
+        // Made when opened and gone once closed: no hidden menu counts among
+        // the program's windows meanwhile.
+        const int windows = QApplication::topLevelWidgets().size();
+        QPointer<QMenu> menu = tray().popUpMenu(QPoint(100, 100));
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(menu->actions(), tray().entries());
+        menu->close();
+        QTRY_VERIFY(!menu);
+        QCOMPARE(QApplication::topLevelWidgets().size(), windows);
 
         entry("showWindowAction")->trigger();
         QVERIFY(window->isVisible());
@@ -230,10 +240,10 @@ private slots:
             QVERIFY(!main.isVisible());
             QCOMPARE(QGuiApplication::quitOnLastWindowClosed(), !trayShown);
             if (!trayShown) continue;
-            actionNamed(programTray->menu(), "showWindowAction")->trigger();
+            actionNamed(programTray->entries(), "showWindowAction")->trigger();
             QVERIFY(main.isVisible());
             QVERIFY(QGuiApplication::quitOnLastWindowClosed());
-            actionNamed(programTray->menu(), "quitAction")->trigger();
+            actionNamed(programTray->entries(), "quitAction")->trigger();
             QCOMPARE(main.closes, 1);
             QVERIFY(!main.isVisible());
         }
