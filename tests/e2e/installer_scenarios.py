@@ -10,9 +10,9 @@ then run silently (/S), as the current user without administrator rights:
   start      herdcaller.exe starts from there and shows its window; closed,
              it leaves its settings in the registry
   uninstall  the silent uninstaller removes the program, its folder, the
-             shortcuts, the installed-programs entry and the start-with-Windows
-             value, and keeps the player's settings and the Run key's other
-             values
+             shortcuts and the start-with-Windows value, and last the
+             installed-programs entry; it keeps the player's settings and the
+             Run key's other values
 
 Runs inside a Wine session that is already up (run-e2e.sh starts one when
 needed). A wine exit code of 0 proves nothing about an installer: every check
@@ -149,13 +149,13 @@ def uninstall(run, place):
     reg_add(run, RUN_KEY, "Herdcaller", f'"{place.folder_windows}\\herdcaller.exe"')
     reg_add(run, RUN_KEY, "Herdcaller e2e neighbour", "other.exe")
     # The uninstaller copies itself out of the folder and goes on from there:
-    # wine returns at once. The folder going is the sign it ran.
+    # wine returns at once. Its last step removes the uninstall entry.
     status, output = run.wine("uninstall", os.path.join(place.folder, "uninstall.exe"), "/S", timeout=60)
     expect("the uninstaller's exit code", status, 0)
-    run.wait_for(lambda: not os.path.exists(place.folder), "the program's folder to go", timeout=60)
+    run.wait_for(lambda: reg_query(run, UNINSTALL_KEY)[0] != 0, "the uninstall entry to go", timeout=60)
+    expect("the program's folder left", os.path.exists(place.folder), False)
     expect("the installed files left", place.present_files(), [])
     expect("the Start-menu shortcuts left", place.present_shortcuts(), [])
-    expect("reg query of the uninstall entry", reg_query(run, UNINSTALL_KEY)[0] != 0, True)
     expect("reg query of the Run value", reg_query(run, RUN_KEY, "Herdcaller")[0] != 0, True)
     status, output = reg_query(run, RUN_KEY, "Herdcaller e2e neighbour")
     expect("the Run key's other value", status == 0 and "other.exe" in output, True)

@@ -75,10 +75,16 @@ Section "un.${PRODUCT}"
 
   ; "Start with Windows" must not outlive the program.
   DeleteRegValue HKCU "${RUN_KEY}" "Herdcaller"
-  DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd
 
 ; Off unless ticked, and a silent uninstall never ticks it.
 Section /o "un.remove my settings"
   DeleteRegKey HKCU "${SETTINGS_KEY}"
 SectionEnd
+
+; Last, once every part chosen is done: the entry going says that the
+; uninstall has finished (the uninstaller runs from a copy of itself, so
+; whoever started it cannot wait for it).
+Function un.onUninstSuccess
+  DeleteRegKey HKCU "${UNINSTALL_KEY}"
+FunctionEnd
