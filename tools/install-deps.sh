@@ -3,7 +3,7 @@
 #
 # Installs the Debian packages of the named groups that are missing (the
 # groups and their packages: hc_packages in tools/lib.sh). "all" stands for
-# what tools/test-all.sh needs: build test windows wine release.
+# what tools/test-all.sh needs: build test windows wine release installer.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
@@ -17,7 +17,7 @@ for group in "$@"; do
     case "$group" in
         # The test command builds natively too: test brings build along.
         test) groups+=(build test) ;;
-        all) groups+=(build test windows wine release) ;;
+        all) groups+=(build test windows wine release installer) ;;
         *) groups+=("$group") ;;
     esac
 done

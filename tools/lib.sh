@@ -73,6 +73,9 @@ hc_packages() {
             plot) echo gnuplot-nox ;;
             # tools/make-release.sh: the archive, and a stripped copy of the program.
             release) echo zip binutils-mingw-w64-x86-64 python3 ;;
+            # The Windows installer (tools/make-installer.sh), for the release
+            # and for its test under Wine.
+            installer) echo nsis ;;
             # Building Qt for mingw-w64 from Debian's source package.
             qt-source) echo ca-certificates debian-archive-keyring dpkg-dev xz-utils build-essential perl python3 \
                 g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 ;;

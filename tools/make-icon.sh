@@ -6,7 +6,9 @@
 #   resources/icon/herdcaller.png  256 x 256, the window icon of builds without
 #                                  executable icons (a Qt resource);
 #   resources/icon/herdcaller.ico  16 to 256 px, for the Windows executable's
-#                                  icon resource.
+#                                  icon resource;
+# and the tray's look while broadcasting is paused, herdcaller-paused.mvg, into
+#   resources/icon/herdcaller-paused.png  256 x 256 (a Qt resource).
 # Both results are kept in the repository, so a build never needs ImageMagick;
 # run this again after changing the drawing.
 set -euo pipefail
@@ -20,4 +22,5 @@ cd "$HC_REPO_DIR/resources/icon"
 strip=(-strip -define png:exclude-chunks=date,time)
 convert -background none mvg:herdcaller.mvg "${strip[@]}" PNG32:herdcaller.png
 convert herdcaller.png -define icon:auto-resize=256,128,64,48,32,24,16 herdcaller.ico
-hc_say "wrote resources/icon/herdcaller.png and resources/icon/herdcaller.ico"
+convert -background none mvg:herdcaller-paused.mvg "${strip[@]}" PNG32:herdcaller-paused.png
+hc_say "wrote resources/icon/herdcaller.png, herdcaller.ico and herdcaller-paused.png"

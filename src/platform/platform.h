@@ -307,4 +307,16 @@ void flashWindow(WindowId window);
 int windowMemberTag(WindowId window);
 bool setWindowMemberTag(WindowId window, int tag);
 
+// --- Start with Windows --------------------------------------------------------
+// The values of the current user's Run key
+// (HKCU\Software\Microsoft\Windows\CurrentVersion\Run): command lines,
+// UTF-8, that Windows starts when the user logs on. Nothing else is touched.
+
+// The command stored under the name; nothing when there is none.
+std::optional<std::string> startupEntry(const char* name);
+// Creates or replaces the value; false when the key cannot be written.
+bool setStartupEntry(const char* name, const std::string& command);
+// True when the value is gone afterwards (also when there was none).
+bool removeStartupEntry(const char* name);
+
 }  // namespace platform

@@ -5,20 +5,20 @@
 #include "delivery/failed_posts.h"
 #include "delivery/game_windows.h"
 #include "delivery/out_of_reach.h"
+#include "layout_window/layout_controller.h"
+#include "team/team_run.h"
+#include "team/team_store.h"
+#include "ui/feature_windows.h"
 #include "ui/form.h"
 #include "ui/form_scroll.h"
 #include "ui/guide_pages.h"
 #include "ui/help_texts.h"
-#include "layout_window/layout_controller.h"
-#include "layout_window/layout_menu.h"
-#include "team/team_run.h"
-#include "team/team_store.h"
 #include "ui/pause_overlay.h"
+#include "ui/program_tray.h"
 #include "ui/settings_store.h"
 #include "ui/status_notices.h"
 #include "ui/status_text.h"
 #include "ui/window_icon.h"
-#include "pcs_window/several_pcs_menu.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSystemTrayIcon>
 #include <QTimerEvent>
 
 // The Windows program links Qt statically: its platform integration and ICO
@@ -59,12 +60,12 @@ MainWindow::MainWindow()
     // Without a team stored this is no team, and the games of old.
     startTeams(loadTeams(settings));
     startTimer(tickIntervalMs, Qt::CoarseTimer);
-    // Off, and no swap key, until the player turns layouts on in their window.
-    // A child of the window: it goes (and puts frames back) when the window does.
-    addWindowLayoutAction(*this, *new LayoutController(this));
-    // Pairing with other PCs, from the same context menu; the link itself is
+    // Layouts are off, and no key is a swap key, until the player turns them
+    // on in their window. The controller is a child of the window: it goes
+    // (and puts frames back) when the window does. The link to other PCs is
     // started by main from what was paired.
-    addSeveralPcsAction(*this);
+    const QList<QAction*> featureWindows = addFeatureWindowActions(*this, *new LayoutController(this));
+    new ProgramTray(*this, featureWindows, QSystemTrayIcon::isSystemTrayAvailable());
     // The guide links open the copies shipped inside the program.
     ui->statusBar->setOpenExternalLinks(false);
     connect(ui->statusBar, &QLabel::linkActivated, this, [](const QString& link) { openGuidePage(link); });

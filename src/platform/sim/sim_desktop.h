@@ -136,4 +136,11 @@ void removeWindowAfterNext(const std::string& effect, WindowId id);
 // The rectangles of these windows, in this order ({} for one that is gone).
 std::vector<Rect> windowRects(const std::vector<WindowId>& ids);
 
+// --- Start with Windows ---------------------------------------------------------
+// The Run key's values, by name; empty after reset. Changes go into the
+// trace: "t=0 run-key set Herdcaller \"C:\\Games\\herdcaller.exe\"",
+// "t=0 run-key remove Herdcaller".
+std::map<std::string, std::string> startupEntries();
+void setStartupEntries(const std::map<std::string, std::string>& entries);
+
 }  // namespace sim

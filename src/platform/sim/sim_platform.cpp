@@ -55,6 +55,7 @@ struct Desktop {
     std::vector<std::thread::id> sleepers;
     std::map<int, int> keyStateReads;
     std::function<void(std::uint64_t until)> duringSleep;
+    std::map<std::string, std::string> startupEntries;
 };
 
 // Recursive: a hook procedure fired by a test calls back into the platform.
@@ -379,6 +380,27 @@ bool setWindowMemberTag(WindowId window, int tag) {
     return true;
 }
 
+std::optional<std::string> startupEntry(const char* name) {
+    Lock lock(desktopMutex);
+    const auto entry = desktop.startupEntries.find(name);
+    if (entry == desktop.startupEntries.end()) return std::nullopt;
+    return entry->second;
+}
+
+bool setStartupEntry(const char* name, const std::string& command) {
+    Lock lock(desktopMutex);
+    desktop.startupEntries[name] = command;
+    record(std::string("run-key set ") + name + " " + command);
+    return true;
+}
+
+bool removeStartupEntry(const char* name) {
+    Lock lock(desktopMutex);
+    desktop.startupEntries.erase(name);
+    record(std::string("run-key remove ") + name);
+    return true;
+}
+
 }  // namespace platform
 
 namespace sim {
@@ -571,6 +593,16 @@ std::vector<std::string> posts() {
         if (what.starts_with("post")) result.push_back(what);
     }
     return result;
+}
+
+std::map<std::string, std::string> startupEntries() {
+    Lock lock(desktopMutex);
+    return desktop.startupEntries;
+}
+
+void setStartupEntries(const std::map<std::string, std::string>& entries) {
+    Lock lock(desktopMutex);
+    desktop.startupEntries = entries;
 }
 
 }  // namespace sim

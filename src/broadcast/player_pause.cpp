@@ -1,0 +1,11 @@
+#include "broadcast/player_pause.h"
+
+#include "broadcast/pause_announcement.h"
+#include "broadcast/running_broadcast.h"
+
+void setBroadcastPausedByPlayer(bool paused) {
+    RunningBroadcast* broadcast = runningBroadcast();
+    if (!broadcast || broadcast->keyboard.broadcastPaused == paused) return;
+    broadcast->keyboard.broadcastPaused = paused;
+    announcePauseToggle(paused);
+}
