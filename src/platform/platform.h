@@ -278,4 +278,33 @@ void restoreWindow(WindowId window);
 // process; true when it then is the foreground window.
 bool bringToForeground(WindowId window);
 
+// --- Telling game clients apart ---------------------------------------------
+// The id of the process that owns the window; 0 when it is gone.
+std::uint32_t windowProcessId(WindowId window);
+// The file name (no folder) of the executable of the window's process, UTF-8;
+// empty when it cannot be found out (the window is gone, or its process
+// refuses to be looked at).
+std::string windowExecutableName(WindowId window);
+// Large enough for any file name Windows allows (255 UTF-16 units, each at
+// most three UTF-8 bytes) and its terminating zero.
+inline constexpr std::size_t executableNameBufferSize = 768;
+// windowExecutableName for a window the system named a moment ago, written
+// zero-filled into the buffer as windowClassName writes a class (at most
+// size - 1 bytes). The Win32 layer answers from what this thread found out
+// about the window during the last second, as for recentWindowClassName: a
+// process keeps its executable for life, and finding it is a handful of
+// calls (under Wine, round trips to the wineserver). Elsewhere it asks.
+void recentWindowExecutableName(WindowId window, char* buffer, std::size_t size);
+// The window's title, UTF-8; empty for a window that is gone.
+std::string windowTitle(WindowId window);
+bool setWindowTitle(WindowId window, const std::string& title);
+// Flashes the window's caption and taskbar button a few times, so the player
+// can tell which client it is.
+void flashWindow(WindowId window);
+// A small number kept on the window itself (a window property), read back by
+// any later process while the window lives and gone with it: how a restarted
+// Herdcaller knows which member a running client is. 0 when none is set.
+int windowMemberTag(WindowId window);
+bool setWindowMemberTag(WindowId window, int tag);
+
 }  // namespace platform

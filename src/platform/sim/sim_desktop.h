@@ -37,6 +37,12 @@ void removeWindow(WindowId id);
 // anything can be posted to it.
 void removeWindowAfterNextEnumeration(WindowId id);
 void setForeground(WindowId id);  // 0: no foreground window
+// Windows start with process 0, no executable and an empty title.
+void setWindowProcess(WindowId id, std::uint32_t processId, const std::string& executable);
+// The title the client gives its window itself (not in the trace; a title
+// Herdcaller sets is: "t=0 title 0x20 1 Healer"). Also in the trace:
+// "t=0 flash 0x20", "t=0 tag 0x20 1".
+void setWindowTitleQuietly(WindowId id, const std::string& title);
 // Windows start at medium integrity, like our own process. Posts to a window
 // above our level are refused ("post-refused" in the trace); nothing: its
 // process cannot be queried.

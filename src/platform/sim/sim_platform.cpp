@@ -20,6 +20,10 @@ struct SimWindow {
     platform::Rect rect;
     platform::Rect monitor;
     std::optional<platform::IntegrityLevel> integrity = platform::mediumIntegrity;
+    std::uint32_t processId = 0;
+    std::string executable;
+    std::string title;
+    int tag = 0;
 };
 
 struct Desktop {
@@ -85,6 +89,7 @@ namespace {
 // Window placement (the end of this file).
 void resetPlacement();
 void forgetPlacement(platform::WindowId id);
+SimWindow* findMutableWindow(platform::WindowId id);
 // Started programs (the end of this file).
 void resetProcesses();
 }  // namespace
@@ -282,6 +287,61 @@ std::intptr_t callNextHook(HookHandle hook, int code, std::uintptr_t wParam, std
 
 bool programIcon(int&, int&, std::uint32_t*, std::size_t) { return false; }
 
+std::uint32_t windowProcessId(WindowId window) {
+    Lock lock(desktopMutex);
+    const SimWindow* found = findWindow(window);
+    return found ? found->processId : 0;
+}
+
+std::string windowExecutableName(WindowId window) {
+    Lock lock(desktopMutex);
+    const SimWindow* found = findWindow(window);
+    return found ? found->executable : std::string();
+}
+
+void recentWindowExecutableName(WindowId window, char* buffer, std::size_t size) {
+    if (size == 0) return;
+    std::memset(buffer, 0, size);
+    Lock lock(desktopMutex);
+    if (const SimWindow* found = findWindow(window))
+        std::memcpy(buffer, found->executable.data(), std::min(found->executable.size(), size - 1));
+}
+
+std::string windowTitle(WindowId window) {
+    Lock lock(desktopMutex);
+    const SimWindow* found = findWindow(window);
+    return found ? found->title : std::string();
+}
+
+bool setWindowTitle(WindowId window, const std::string& title) {
+    Lock lock(desktopMutex);
+    SimWindow* found = findMutableWindow(window);
+    record((found ? "title " : "title-failed ") + hex(window) + " " + title);
+    if (!found) return false;
+    found->title = title;
+    return true;
+}
+
+void flashWindow(WindowId window) {
+    Lock lock(desktopMutex);
+    record("flash " + hex(window));
+}
+
+int windowMemberTag(WindowId window) {
+    Lock lock(desktopMutex);
+    const SimWindow* found = findWindow(window);
+    return found ? found->tag : 0;
+}
+
+bool setWindowMemberTag(WindowId window, int tag) {
+    Lock lock(desktopMutex);
+    SimWindow* found = findMutableWindow(window);
+    record((found ? "tag " : "tag-failed ") + hex(window) + " " + std::to_string(tag));
+    if (!found) return false;
+    found->tag = tag;
+    return true;
+}
+
 }  // namespace platform
 
 namespace sim {
@@ -307,6 +367,21 @@ void removeWindow(WindowId id) {
 void removeWindowAfterNextEnumeration(WindowId id) {
     Lock lock(desktopMutex);
     desktop.removeAfterEnumeration.push_back(id);
+}
+
+void setWindowProcess(WindowId id, std::uint32_t processId, const std::string& executable) {
+    Lock lock(desktopMutex);
+    for (auto& window : desktop.windows)
+        if (window.id == id) {
+            window.processId = processId;
+            window.executable = executable;
+        }
+}
+
+void setWindowTitleQuietly(WindowId id, const std::string& title) {
+    Lock lock(desktopMutex);
+    for (auto& window : desktop.windows)
+        if (window.id == id) window.title = title;
 }
 
 void setForeground(WindowId id) {

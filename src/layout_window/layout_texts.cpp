@@ -1,4 +1,4 @@
-#include "ui/layout_texts.h"
+#include "layout_window/layout_texts.h"
 
 #include "layout/arrangement.h"
 

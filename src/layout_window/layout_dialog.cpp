@@ -1,11 +1,10 @@
-#include "ui/layout_dialog.h"
+#include "layout_window/layout_dialog.h"
 
 #include "keys/key_parser.h"
 #include "layout/arrangement.h"
 #include "layout/monitors.h"
-#include "ui/layout_controller.h"
-#include "ui/layout_texts.h"
-#include "ui/settings_bridge.h"
+#include "layout_window/layout_controller.h"
+#include "layout_window/layout_texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +20,15 @@
 #include <algorithm>
 
 namespace {
+
+// Red while a swap key field holds an entry that does not parse, as the main
+// window shows its own key fields.
+void setTextColour(QWidget* widget, Qt::GlobalColor colour) {
+    QPalette palette = widget->palette();
+    palette.setBrush(QPalette::All, QPalette::Text, QBrush(colour, Qt::SolidPattern));
+    palette.setBrush(QPalette::All, QPalette::WindowText, QBrush(colour, Qt::SolidPattern));
+    widget->setPalette(palette);
+}
 
 template <typename Widget>
 Widget* named(Widget* widget, const char* name) {

@@ -1,6 +1,6 @@
-#include "ui/layout_menu.h"
+#include "layout_window/layout_menu.h"
 
-#include "ui/layout_dialog.h"
+#include "layout_window/layout_dialog.h"
 
 #include <QAction>
 #include <QKeySequence>

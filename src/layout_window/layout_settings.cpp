@@ -1,4 +1,4 @@
-#include "ui/layout_settings.h"
+#include "layout_window/layout_settings.h"
 
 #include "keys/key_parser.h"
 

@@ -12,8 +12,8 @@
 #include "platform/sim/sim_desktop.h"
 #include "support/queue_support.h"
 #include "support/world.h"
-#include "ui/layout_controller.h"
-#include "ui/layout_dialog.h"
+#include "layout_window/layout_controller.h"
+#include "layout_window/layout_dialog.h"
 #include "ui/ui.h"
 #include "ui_test_support.h"
 

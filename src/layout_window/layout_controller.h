@@ -8,7 +8,7 @@
 // puts the windows' frames back.
 #pragma once
 
-#include "ui/layout_settings.h"
+#include "layout_window/layout_settings.h"
 
 #include <QBasicTimer>
 #include <QObject>

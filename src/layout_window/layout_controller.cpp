@@ -1,4 +1,4 @@
-#include "ui/layout_controller.h"
+#include "layout_window/layout_controller.h"
 
 #include "broadcast/running_broadcast.h"
 #include "layout/arrange.h"

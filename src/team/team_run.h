@@ -1,0 +1,94 @@
+// The team at work: the player's teams, which running window is which member,
+// the game window the player was last in, and the titles Herdcaller gave the
+// clients. One process-wide object touched only on the GUI thread (the main
+// window's tick and the team window's actions), never by a hook; what other
+// threads need (the games, the member order) is published from here.
+//
+// The functions below are what the team window calls; each that changes a
+// team returns true so the caller saves the teams (team_store.h).
+#pragma once
+
+#include "platform/platform.h"
+#include "team/team.h"
+#include "team/team_file.h"
+#include "team/team_windows.h"
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct TeamTitles {
+    bool enabled = false;
+    // "%n" becomes the member's number, "%name" its name.
+    std::string pattern = "%n %name";
+    // Each window we retitled, with its title from before.
+    std::vector<std::pair<platform::WindowId, std::string>> originals;
+};
+
+struct TeamRun {
+    Teams teams;
+    TeamWindows windows;
+    // The game window that was last in front, kept by the tick: the player's
+    // main even while Herdcaller's own window is in front. 0 before any.
+    platform::WindowId lastGameWindowInFront = 0;
+    TeamTitles titles;
+};
+
+TeamRun& teamRun();
+// Forgets everything without touching any window, and puts the default games
+// back in force (tests).
+void resetTeamRun();
+
+// Takes the stored teams at start-up and puts the chosen team's games in force.
+void startTeams(Teams teams);
+// Every tick of the main window: notes the game window in front, recognises
+// the running game windows as members, tags and titles them, publishes the
+// member order. Cheap when no team is set up.
+void tickTeam();
+// Gives every retitled window its title back (the option turned off, or
+// Herdcaller closing).
+void restoreTitles();
+
+// --- for the team window ----------------------------------------------------
+struct MemberRow {
+    int number = 0;
+    std::string name;
+    bool running = false;
+    platform::WindowId window = 0;
+    friend bool operator==(const MemberRow&, const MemberRow&) = default;
+};
+std::vector<MemberRow> memberRows();
+// Running game windows that are no member's (offered as new members).
+std::vector<platform::WindowId> offeredWindows();
+
+bool renameMember(int number, std::string name);
+// A new member at the end; with a window, that window is its.
+int addTeamMember(std::string name, platform::WindowId window = 0);
+bool removeTeamMember(int number);
+bool setMemberLaunch(int number, const LaunchSettings& launch);
+bool setMemberWindowTitle(int number, std::string title);
+void reassignWindow(platform::WindowId window, int number);
+// Flashes the member's window so the player can tell which it is; false when
+// it is not running.
+bool identifyMember(int number);
+// The launch of a member's client returned this process (the launcher calls it).
+void memberLaunched(int number, std::uint32_t processId);
+
+bool addGame(const GameEntry& entry);  // false for an entry without class and executable, or a duplicate
+bool removeGame(std::size_t index);
+
+bool newTeam(std::string name);  // becomes the chosen team
+bool switchTeam(std::size_t index);
+bool renameTeam(std::string name);
+bool removeTeam(std::size_t index);
+
+void setTitlesEnabled(bool enabled);
+void setTitlePattern(std::string pattern);
+// The title for a member under a pattern.
+std::string memberTitle(const std::string& pattern, const Member& member);
+
+std::string exportCurrentTeam();
+// Adds the team read from the text as a new team and chooses it; runs
+// nothing. The problems are the lines that were ignored.
+std::vector<TeamFileProblem> importTeam(std::string_view text);
