@@ -1,37 +1,14 @@
 #include "delivery/game_windows.h"
 
-#include <algorithm>
-#include <cstring>
+#include "team/game_set.h"
+#include "team/team_windows.h"
 
 using namespace platform;
 
 namespace {
 
-// Compares the zero-filled class-name buffer with the name including its
-// terminating zero, so a class that merely begins with the name does not match.
-template <std::size_t N>
-bool classIs(const char (&buffer)[classNameBufferSize], const char (&name)[N]) {
-    return std::memcmp(buffer, name, N) == 0;
-}
-
-struct ClassName {
-    char text[classNameBufferSize];
-    explicit ClassName(WindowId window) { windowClassName(window, text, sizeof text); }
-    // For a window the system has just named (listed, or in front): the
-    // platform may answer from what it read of it a moment ago.
-    struct JustNamed {};
-    ClassName(WindowId window, JustNamed) { recentWindowClassName(window, text, sizeof text); }
-};
-
-bool isGxClass(const ClassName& name) {
-    return classIs(name.text, "GxWindowClass") || classIs(name.text, "GxWindowClassD3d");
-}
-
-bool isTriuiClass(const ClassName& name) { return classIs(name.text, "triuiScreen"); }
-
 void collectGameWindow(WindowId window, void* context) {
-    const ClassName name(window, ClassName::JustNamed{});
-    if (isGxClass(name) || isTriuiClass(name)) static_cast<GameWindowList*>(context)->push_back(window);
+    if (recentWindowKind(window) != GameWindowKind::none) static_cast<GameWindowList*>(context)->push_back(window);
 }
 
 std::int32_t signedWidth(const Rect& r) { return r.right - r.left; }
@@ -39,14 +16,11 @@ std::int32_t signedHeight(const Rect& r) { return r.bottom - r.top; }
 
 }  // namespace
 
-bool isGxWindow(WindowId window) { return isGxClass(ClassName(window)); }
+bool isGxWindow(WindowId window) { return windowKind(window) == GameWindowKind::mayLead; }
 
-bool isTriuiWindow(WindowId window) { return isTriuiClass(ClassName(window)); }
+bool isTriuiWindow(WindowId window) { return windowKind(window) == GameWindowKind::minionOnly; }
 
-bool isGameWindow(WindowId window) {
-    const ClassName name(window);
-    return isGxClass(name) || isTriuiClass(name);
-}
+bool isGameWindow(WindowId window) { return windowKind(window) != GameWindowKind::none; }
 
 GameWindowList enumerateGameWindows() {
     GameWindowList windows;
@@ -57,10 +31,10 @@ GameWindowList enumerateGameWindows() {
 void enumerateGameWindowsInto(GameWindowList& windows) {
     windows.clear();
     enumerateTopLevelWindows(collectGameWindow, &windows);
-    std::sort(windows.begin(), windows.end());
+    orderByPublishedTeam(windows);
 }
 
-bool foregroundIsGxWindow() { return isGxClass(ClassName(foregroundWindow(), ClassName::JustNamed{})); }
+bool foregroundIsGxWindow() { return recentWindowKind(foregroundWindow()) == GameWindowKind::mayLead; }
 
 bool coversMonitor(WindowId window) {
     const Rect monitor = monitorRectOfWindow(window);

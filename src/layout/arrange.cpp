@@ -5,6 +5,7 @@
 #include "layout/monitors.h"
 #include "layout/placements.h"
 #include "layout/window_frames.h"
+#include "team/team_run.h"
 
 #include <algorithm>
 #include <string>
@@ -31,7 +32,7 @@ std::vector<WindowId> refreshSlots(const LayoutOptions& options) {
     // places of the current layout (Herdcaller restarted) keep them.
     const std::vector<Rect> remembered =
         state.places.empty() ? placesFor(options, static_cast<int>(running.size())) : state.places;
-    const std::vector<WindowId> added = updateSlots(state.windowSlots, running, remembered, platform::foregroundWindow());
+    const std::vector<WindowId> added = updateSlots(state.windowSlots, running, remembered, mainGameWindow());
     std::vector<WindowId> ids;
     for (const SeenWindow& seen : running) ids.push_back(seen.id);
     std::erase_if(state.placements, [&ids](const WindowPlacement& placement) {

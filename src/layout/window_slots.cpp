@@ -33,7 +33,7 @@ void putInSlot(WindowSlots& slots, std::size_t index, WindowId window) {
 }  // namespace
 
 std::vector<WindowId> updateSlots(WindowSlots& slots, const std::vector<SeenWindow>& running,
-                                  const std::vector<Rect>& places, WindowId foreground) {
+                                  const std::vector<Rect>& places, WindowId main) {
     for (WindowId& window : slots.windows)
         if (window != 0 && !isRunning(running, window)) window = 0;
 
@@ -51,7 +51,7 @@ std::vector<WindowId> updateSlots(WindowSlots& slots, const std::vector<SeenWind
         return true;
     });
     std::stable_partition(newcomers.begin(), newcomers.end(),
-                          [foreground](const SeenWindow* seen) { return seen->id == foreground; });
+                          [main](const SeenWindow* seen) { return seen->id == main; });
     for (const SeenWindow* seen : newcomers) {
         const auto free = std::find(slots.windows.begin(), slots.windows.end(), WindowId{0});
         putInSlot(slots, static_cast<std::size_t>(free - slots.windows.begin()), seen->id);

@@ -21,15 +21,17 @@ struct SeenWindow {
 };
 
 // Brings the slots up to date with the game windows running now (`running`,
-// ascending by handle, as enumerated): a window that is gone frees its slot;
+// as enumerated: the team's members in member order, then ascending by
+// handle): a window that is gone frees its slot;
 // a new one takes, in this order of preference, a free slot whose remembered
 // place (`places`, by slot) it stands on exactly (a client that restarted
 // where it was, or windows arranged before Herdcaller started); slot 1 if it
-// is free and the window is the one in front (the player's main); the first
+// is free and the window is the player's main (`main`: in front, or last
+// in front while Herdcaller's own window is); the first
 // free slot; a new slot at the end. Returns the windows that got a slot.
 std::vector<platform::WindowId> updateSlots(WindowSlots& slots, const std::vector<SeenWindow>& running,
                                             const std::vector<platform::Rect>& places,
-                                            platform::WindowId foreground);
+                                            platform::WindowId main);
 
 // 1-based; 0 when the window has no slot.
 int slotOf(const WindowSlots& slots, platform::WindowId window);

@@ -40,11 +40,20 @@ struct Team {
     friend bool operator==(const Team&, const Team&) = default;
 };
 
+// Whether each member's client gets the title "<number> <name>" (or the
+// player's pattern: "%n" the number, "%name" the name). Off by default.
+struct TitleOptions {
+    bool enabled = false;
+    std::string pattern = "%n %name";
+    friend bool operator==(const TitleOptions&, const TitleOptions&) = default;
+};
+
 // The player's teams and the one chosen. No team at all is the state of a
 // player who never set one up: Herdcaller then behaves as it always has.
 struct Teams {
     std::vector<Team> teams;
     std::size_t current = 0;  // index into teams; meaningless when empty
+    TitleOptions titles;
     friend bool operator==(const Teams&, const Teams&) = default;
 };
 

@@ -18,12 +18,12 @@
 #include <utility>
 #include <vector>
 
-struct TeamTitles {
-    bool enabled = false;
-    // "%n" becomes the member's number, "%name" its name.
-    std::string pattern = "%n %name";
-    // Each window we retitled, with its title from before.
-    std::vector<std::pair<platform::WindowId, std::string>> originals;
+// A window we gave a title, with its title from before and the one we gave.
+struct GivenTitle {
+    platform::WindowId window = 0;
+    std::string original;
+    std::string given;
+    friend bool operator==(const GivenTitle&, const GivenTitle&) = default;
 };
 
 struct TeamRun {
@@ -32,13 +32,22 @@ struct TeamRun {
     // The game window that was last in front, kept by the tick: the player's
     // main even while Herdcaller's own window is in front. 0 before any.
     platform::WindowId lastGameWindowInFront = 0;
-    TeamTitles titles;
+    std::vector<GivenTitle> givenTitles;
+    // What was read once of each running game window (process, executable,
+    // member tag) while it lives; titles are read again while it is no member's.
+    std::vector<RunningGameWindow> seen;
 };
 
 TeamRun& teamRun();
 // Forgets everything without touching any window, and puts the default games
 // back in force (tests).
 void resetTeamRun();
+
+// The game window the player is in, or was last in: the window in front when
+// it is a game that may lead; else the last such window seen in front while
+// it still runs; else the topmost running one (the system lists windows
+// front to back). 0 when no game window runs.
+platform::WindowId mainGameWindow();
 
 // Takes the stored teams at start-up and puts the chosen team's games in force.
 void startTeams(Teams teams);

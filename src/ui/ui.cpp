@@ -11,6 +11,8 @@
 #include "ui/help_texts.h"
 #include "layout_window/layout_controller.h"
 #include "layout_window/layout_menu.h"
+#include "team/team_run.h"
+#include "team/team_store.h"
 #include "ui/pause_overlay.h"
 #include "ui/settings_store.h"
 #include "ui/status_notices.h"
@@ -54,6 +56,8 @@ MainWindow::MainWindow()
     if (!icon.isNull()) setWindowIcon(icon);
     connectForm();
     loadSettings();
+    // Without a team stored this is no team, and the games of old.
+    startTeams(loadTeams(settings));
     startTimer(tickIntervalMs, Qt::CoarseTimer);
     // Off, and no swap key, until the player turns layouts on in their window.
     // A child of the window: it goes (and puts frames back) when the window does.
@@ -107,6 +111,7 @@ void MainWindow::saveSettings() { saveFormToSettings(settings, *ui); }
 
 void MainWindow::timerEvent(QTimerEvent*) {
     publishSettings();
+    tickTeam();
     watchHooks();
     const GameWindowList gameWindows = enumerateGameWindows();
     const RunningBroadcast* broadcast = runningBroadcast();
@@ -120,6 +125,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     saveSettings();
     settings.sync();
     removePauseOverlay(pauseOverlay);
+    restoreTitles();
     event->accept();
 }
 

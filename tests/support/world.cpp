@@ -1,6 +1,7 @@
 #include "support/world.h"
 
 #include "settings/broadcast_settings.h"
+#include "team/team_run.h"
 #include "platform/sim/sim_desktop.h"
 
 #include "broadcast/running_broadcast.h"
@@ -24,6 +25,7 @@ void resetWorld() {
     beginBroadcast();
     storeSwapKeys({});
     resetArrangement();
+    resetTeamRun();
 }
 
 void holdKey(int virtualKey, bool down) {

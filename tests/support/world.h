@@ -5,8 +5,8 @@
 // Everything process-wide back to the start, in one call: a fresh simulated
 // desktop, default (all off, empty) shared settings, an empty send queue, no
 // failed posts counted and a fresh running-broadcast state (not paused,
-// nothing held, no stamps, no hook reinstalled), no swap keys and no
-// arranged windows.
+// nothing held, no stamps, no hook reinstalled), no swap keys, no
+// arranged windows, no team and the default games.
 void resetWorld();
 
 // Hold or release a side-specific modifier together with its generic key, as

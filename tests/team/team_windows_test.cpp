@@ -1,0 +1,215 @@
+// Which running window is which member, on the simulated desktop: hand-started
+// clients, swaps, a Herdcaller restart, a client closed and relaunched, the
+// player's reassignment; the order the delivery and the layouts then use;
+// titles given and given back; slot 1 for the window the player was last in.
+#include "delivery/game_windows.h"
+#include "layout/arrange.h"
+#include "layout/arrangement.h"
+#include "support/test_support.h"
+#include "team/team_run.h"
+
+#include <ostream>
+
+using namespace platform;
+using Ids = std::vector<WindowId>;
+
+inline std::ostream& operator<<(std::ostream& out, const MemberRow& row) {
+    return out << "{" << row.number << " " << row.name << (row.running ? " running 0x" : " not running 0x") << std::hex
+               << row.window << std::dec << "}";
+}
+
+namespace {
+
+constexpr WindowId healerWindow = 0x10, tankWindow = 0x20, mageWindow = 0x30, herdcallerWindow = 0x90;
+
+Team threeWowClients() {
+    Team team;
+    team.name = "Raid";
+    for (const char* name : {"Healer", "Tank", "Mage"}) {
+        addMember(team, name);
+        team.members.back().launch.program = "C:\\Games\\World of Warcraft\\Wow.exe";
+    }
+    return team;
+}
+
+void addClient(WindowId window, std::uint32_t process, const char* title = "World of Warcraft") {
+    sim::addWindow(window, "GxWindowClass", {});
+    sim::setWindowProcess(window, process, "Wow.exe");
+    sim::setWindowTitleQuietly(window, title);
+}
+
+void startWith(const Team& team) {
+    Teams teams;
+    teams.teams.push_back(team);
+    startTeams(teams);
+}
+
+std::vector<MemberRow> rows(std::vector<std::pair<const char*, WindowId>> members) {
+    std::vector<MemberRow> expected;
+    for (const auto& [name, window] : members)
+        expected.push_back({static_cast<int>(expected.size()) + 1, name, window != 0, window});
+    return expected;
+}
+
+class TeamWindowsTest : public SimTest {
+protected:
+    void SetUp() override {
+        SimTest::SetUp();
+        addClient(healerWindow, 100);
+        addClient(tankWindow, 200);
+        addClient(mageWindow, 300);
+        sim::addWindow(herdcallerWindow, "Qt5QWindowIcon", {});
+        sim::setForeground(healerWindow);
+    }
+};
+
+// Without a team nothing is looked at, tagged or reordered.
+TEST_F(TeamWindowsTest, WithoutATeamNothingChanges) {
+    sim::addWindow(0x08, "GxWindowClassD3d", {});
+    tickTeam();
+    EXPECT_TRUE(memberRows().empty());
+    EXPECT_EQ(sim::traceText(), "");
+    EXPECT_EQ(enumerateGameWindows(), (Ids{0x08, healerWindow, tankWindow, mageWindow}));
+}
+
+TEST_F(TeamWindowsTest, HandStartedClientsAreMembersByExecutableAndStaySoThroughSwaps) {
+    startWith(threeWowClients());
+    tickTeam();
+    EXPECT_EQ(memberRows(), rows({{"Healer", healerWindow}, {"Tank", tankWindow}, {"Mage", mageWindow}}));
+    EXPECT_EQ(sim::traceText(), "t=0 tag 0x10 1\nt=0 tag 0x20 2\nt=0 tag 0x30 3\n");
+
+    // Swaps move windows and change the one in front; members stay.
+    LayoutOptions options;
+    arrangeWindows(options, ArrangeReason::playerAsked);
+    swapIntoMainPlace(3, options);
+    sim::setForeground(mageWindow);
+    tickTeam();
+    swapIntoMainPlace(2, options);
+    tickTeam();
+    EXPECT_EQ(memberRows(), rows({{"Healer", healerWindow}, {"Tank", tankWindow}, {"Mage", mageWindow}}));
+    EXPECT_TRUE(offeredWindows().empty());
+}
+
+TEST_F(TeamWindowsTest, ARestartedHerdcallerFindsEachMemberOnItsWindow) {
+    startWith(threeWowClients());
+    tickTeam();
+    reassignWindow(mageWindow, 1);    // the player: this one is the healer
+    reassignWindow(healerWindow, 3);  // and that one the mage
+    EXPECT_EQ(memberRows(), rows({{"Healer", mageWindow}, {"Tank", tankWindow}, {"Mage", healerWindow}}));
+
+    // Herdcaller ends and starts again; the clients ran on.
+    const Teams stored = teamRun().teams;
+    teamRun() = TeamRun{};
+    startTeams(stored);
+    tickTeam();
+    EXPECT_EQ(memberRows(), rows({{"Healer", mageWindow}, {"Tank", tankWindow}, {"Mage", healerWindow}}));
+}
+
+TEST_F(TeamWindowsTest, AClosedMemberStaysAndItsRelaunchedClientIsItByProcessId) {
+    startWith(threeWowClients());
+    tickTeam();
+    sim::removeWindow(tankWindow);
+    tickTeam();
+    EXPECT_EQ(memberRows(), rows({{"Healer", healerWindow}, {"Tank", 0}, {"Mage", mageWindow}}));
+
+    // Herdcaller launches the tank again (process 555); meanwhile the player
+    // starts a client by hand, whose window comes first in handle order.
+    memberLaunched(2, 555);
+    addClient(0x18, 444);
+    tickTeam();
+    EXPECT_EQ(memberRows(), rows({{"Healer", healerWindow}, {"Tank", 0}, {"Mage", mageWindow}}));
+    EXPECT_EQ(offeredWindows(), (Ids{0x18}));
+    addClient(0x80, 555);
+    tickTeam();
+    EXPECT_EQ(memberRows(), rows({{"Healer", healerWindow}, {"Tank", 0x80}, {"Mage", mageWindow}}));
+    EXPECT_EQ(offeredWindows(), (Ids{0x18}));
+}
+
+TEST_F(TeamWindowsTest, AHandStartedClientIsMatchedByItsTitleBeforeItsExecutable) {
+    Team team = threeWowClients();
+    team.members[1].windowTitle = "WoW - Tank";
+    sim::setWindowTitleQuietly(healerWindow, "WoW - Tank");
+    startWith(team);
+    tickTeam();
+    EXPECT_EQ(memberRows(), rows({{"Healer", tankWindow}, {"Tank", healerWindow}, {"Mage", mageWindow}}));
+}
+
+TEST_F(TeamWindowsTest, AWindowNoMemberClaimsIsOfferedUntilThePlayerPlacesIt) {
+    Team team = threeWowClients();
+    team.members.pop_back();
+    startWith(team);
+    tickTeam();
+    EXPECT_EQ(offeredWindows(), (Ids{mageWindow}));
+    EXPECT_EQ(addTeamMember("Mage", mageWindow), 3);
+    EXPECT_EQ(memberRows(), rows({{"Healer", healerWindow}, {"Tank", tankWindow}, {"Mage", mageWindow}}));
+    EXPECT_TRUE(offeredWindows().empty());
+
+    // Given to another member, the window leaves its old one not running.
+    reassignWindow(mageWindow, 1);
+    EXPECT_EQ(memberRows(), rows({{"Healer", mageWindow}, {"Tank", tankWindow}, {"Mage", 0}}));
+    EXPECT_EQ(offeredWindows(), (Ids{healerWindow}));
+    EXPECT_TRUE(identifyMember(1));
+    EXPECT_FALSE(identifyMember(3));
+    EXPECT_NE(sim::traceText().find("flash 0x30"), std::string::npos);
+}
+
+// The delivery and the layouts list the members in member order, then the
+// other game windows by handle.
+TEST_F(TeamWindowsTest, GameWindowsAreListedInMemberOrder) {
+    addClient(0x05, 500, "someone else");
+    sim::setWindowProcess(0x05, 500, "Other.exe");
+    startWith(threeWowClients());
+    tickTeam();
+    reassignWindow(mageWindow, 1);
+    reassignWindow(healerWindow, 3);
+    EXPECT_EQ(enumerateGameWindows(), (Ids{mageWindow, tankWindow, healerWindow, 0x05}));
+    removeTeam(0);
+    tickTeam();
+    EXPECT_EQ(enumerateGameWindows(), (Ids{0x05, healerWindow, tankWindow, mageWindow}));
+}
+
+TEST_F(TeamWindowsTest, TitlesAreGivenAndGivenBack) {
+    startWith(threeWowClients());
+    setTitlePattern("%n %name (%n)");
+    setTitlesEnabled(true);
+    tickTeam();
+    tickTeam();
+    EXPECT_EQ(sim::traceText(),
+              "t=0 tag 0x10 1\nt=0 tag 0x20 2\nt=0 tag 0x30 3\n"
+              "t=0 title 0x10 1 Healer (1)\nt=0 title 0x20 2 Tank (2)\nt=0 title 0x30 3 Mage (3)\n");
+    sim::clearTrace();
+    renameMember(2, "Warrior");
+    tickTeam();
+    EXPECT_EQ(sim::traceText(), "t=0 title 0x20 2 Warrior (2)\n");
+    sim::clearTrace();
+    setTitlesEnabled(false);
+    EXPECT_EQ(sim::traceText(),
+              "t=0 title 0x10 World of Warcraft\nt=0 title 0x20 World of Warcraft\nt=0 title 0x30 World of Warcraft\n");
+    sim::clearTrace();
+    tickTeam();
+    EXPECT_EQ(sim::traceText(), "");
+}
+
+// The player was in the mage's window, then clicked into Herdcaller and
+// turned the layouts on: the mage takes the main place, not the lowest handle.
+TEST_F(TeamWindowsTest, SlotOneIsTheGameWindowLastInFront) {
+    sim::setForeground(mageWindow);
+    tickTeam();
+    sim::setForeground(herdcallerWindow);
+    tickTeam();
+    arrangeWindows(LayoutOptions{}, ArrangeReason::playerAsked);
+    EXPECT_EQ(arrangement().windowSlots.windows, (Ids{mageWindow, healerWindow, tankWindow}));
+}
+
+// Started with Herdcaller's own window in front, before any game window was:
+// the topmost game window is the one the player was in last.
+TEST_F(TeamWindowsTest, BeforeAnyGameWindowWasSeenInFrontTheTopmostIsTheMain) {
+    resetWorld();
+    addClient(mageWindow, 300);
+    addClient(healerWindow, 100);
+    sim::addWindow(herdcallerWindow, "Qt5QWindowIcon", {});
+    sim::setForeground(herdcallerWindow);
+    EXPECT_EQ(mainGameWindow(), mageWindow);
+}
+
+}  // namespace
