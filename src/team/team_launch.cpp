@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "team/command_line.h"
+#include "team/team_run.h"
 
 #include <algorithm>
 
@@ -102,4 +103,18 @@ std::vector<LaunchResult> stepLaunches(LaunchSequence& sequence, std::uint32_t n
         break;
     }
     return started;
+}
+
+LaunchActions runningTeamActions() {
+    return {
+        [](int number) { return windowOfMember(teamRun().windows, number) != 0; },
+        [](int number) {
+            const Team* team = currentTeam(teamRun().teams);
+            const Member* member = team ? memberByNumber(*team, number) : nullptr;
+            if (!member) return LaunchResult{number, 0, "There is no such member."};
+            LaunchResult result = launchClient(number, member->launch);
+            if (result.processId != 0) memberLaunched(number, result.processId);
+            return result;
+        },
+    };
 }

@@ -81,3 +81,9 @@ std::optional<LaunchResult> launchNow(LaunchSequence& sequence, int number, std:
 // came up meanwhile by other means is skipped. Returns what it started.
 std::vector<LaunchResult> stepLaunches(LaunchSequence& sequence, std::uint32_t now, const LaunchActions& actions);
 bool isStarting(const LaunchSequence& sequence, int number);
+
+// The actions over the running team (team_run.h): a member runs when the one
+// list of team windows has a window for it; a launch starts the member's
+// client from its settings and tells the team the process, so the client is
+// that member from its first window on.
+LaunchActions runningTeamActions();

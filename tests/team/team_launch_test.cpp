@@ -136,3 +136,86 @@ TEST_F(LaunchSequenceTest, TheDelayHoldsAcrossTheTickWrap) {
 }
 
 }  // namespace
+
+// The sequence over the running team on the simulated desktop: each started
+// client shows its window a moment later, and the team knows it as the
+// member it was launched as, whatever its title and order.
+#include "support/test_support.h"
+#include "team/team_run.h"
+
+namespace {
+
+class RunningTeamLaunch : public SimTest {
+protected:
+    void SetUp() override {
+        SimTest::SetUp();
+        Team team;
+        team.name = "Raid";
+        for (const char* name : {"Healer", "Tank", "Mage"}) {
+            addMember(team, name);
+            team.members.back().launch = {R"(C:\Games\Wow\Wow.exe)", std::string("-name ") + name, ""};
+        }
+        Teams teams;
+        teams.teams.push_back(team);
+        startTeams(teams);
+        // Clients show their windows in reverse order of their starts, with
+        // lower handles than the ones before, all with the same title.
+        sim::setOnStart([this](std::uint32_t process, const std::string&) { started.push_back(process); });
+    }
+
+    void showWindow(std::size_t start, platform::WindowId window) {
+        sim::addWindow(window, "GxWindowClass", {});
+        sim::setWindowProcess(window, started.at(start), "Wow.exe");
+        sim::setWindowTitleQuietly(window, "World of Warcraft");
+    }
+
+    std::vector<LaunchResult> tick(std::uint32_t ms) {
+        sim::advance(ms);
+        tickTeam();
+        return stepLaunches(sequence, platform::tickCount(), actions);
+    }
+
+    std::vector<std::uint32_t> started;
+    LaunchActions actions = runningTeamActions();
+    LaunchSequence sequence;
+};
+
+std::vector<MemberRow> rows(std::vector<platform::WindowId> windows) {
+    const char* names[] = {"Healer", "Tank", "Mage"};
+    std::vector<MemberRow> expected;
+    for (std::size_t i = 0; i < windows.size(); ++i)
+        expected.push_back({static_cast<int>(i) + 1, names[i], windows[i] != 0, windows[i]});
+    return expected;
+}
+
+TEST_F(RunningTeamLaunch, LaunchedClientsAreTheirMembersAndAClosedOneComesBack) {
+    queueLaunches(sequence, {1, 2, 3}, 1000, actions);
+    EXPECT_EQ(tick(0), (std::vector<LaunchResult>{{1, 1000, ""}}));
+    EXPECT_EQ(tick(1000), (std::vector<LaunchResult>{{2, 1004, ""}}));
+    EXPECT_EQ(tick(1000), (std::vector<LaunchResult>{{3, 1008, ""}}));
+    showWindow(2, 0x10);
+    showWindow(1, 0x20);
+    showWindow(0, 0x30);
+    EXPECT_EQ(tick(200), std::vector<LaunchResult>{});
+    EXPECT_EQ(memberRows(), rows({0x30, 0x20, 0x10}));
+    EXPECT_TRUE(sequence.starting.empty());
+    queueLaunches(sequence, {1, 2, 3}, 1000, actions);
+    EXPECT_TRUE(sequence.queued.empty()) << "every member runs";
+
+    // The tank's client closes: the tank stays, not running, and Launch
+    // brings a new client back as the tank.
+    sim::removeWindow(0x20);
+    tick(15);
+    EXPECT_EQ(memberRows(), rows({0x30, 0, 0x10}));
+    queueLaunches(sequence, {1, 2, 3}, 1000, actions);
+    EXPECT_EQ(sequence.queued, std::vector<int>{2});
+    EXPECT_EQ(tick(0), std::vector<LaunchResult>{}) << "the delay counts from the last start, whichever sequence";
+    EXPECT_EQ(tick(800), (std::vector<LaunchResult>{{2, 1012, ""}}));
+    showWindow(3, 0x08);
+    tick(15);
+    EXPECT_EQ(memberRows(), rows({0x30, 0x08, 0x10}));
+    EXPECT_EQ(sim::traceText().find("start 1012 C:\\Games\\Wow\\Wow.exe line=\"C:\\Games\\Wow\\Wow.exe\" -name Tank"),
+              sim::traceText().rfind("start ")) << sim::traceText();
+}
+
+}  // namespace
