@@ -19,6 +19,7 @@
 #include "ui/status_text.h"
 #include "ui/window_icon.h"
 #include "pcs_window/several_pcs_menu.h"
+#include "team_window/team_menu.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -65,6 +66,8 @@ MainWindow::MainWindow()
     // Pairing with other PCs, from the same context menu; the link itself is
     // started by main from what was paired.
     addSeveralPcsAction(*this);
+    // The team: members, launching, games and titles, in a window of its own.
+    addTeamAction(*this);
     // The guide links open the copies shipped inside the program.
     ui->statusBar->setOpenExternalLinks(false);
     connect(ui->statusBar, &QLabel::linkActivated, this, [](const QString& link) { openGuidePage(link); });
