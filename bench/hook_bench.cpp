@@ -17,7 +17,9 @@
 // (deliverQueuedRequests) to ours on the same thread: the whole work per
 // event, hook and delivery, against a baseline that posts from the hook.
 // The "List" cases replace the default black list by a long one: the hook's
-// cost must not grow with the list the player typed.
+// cost must not grow with the list the player typed. "TenGames" replaces the
+// three default games by ten (two of them by executable), the one in front
+// matching only the last: the gate's cost with a player's own set of games.
 // The "CPU" column covers the whole loop (both contenders and the untimed
 // set-up between events); read "Time".
 #include "baseline/baseline_broadcaster.h"
@@ -31,6 +33,7 @@
 #include "support/fast_desktop.h"
 #include "layout/swap_keys.h"
 #include "settings/broadcast_settings.h"
+#include "team/game_set.h"
 
 #include <benchmark/benchmark.h>
 
@@ -169,6 +172,19 @@ void releaseSwapKey(std::uint64_t) {
     takeSwapRequest(runningBroadcast()->swapKeys);
 }
 
+// Nine games that are not the one in front (two by executable, one minion
+// only), then the one in front.
+void publishTenGames() {
+    GameSet games;
+    for (const char* name : {"UnrealWindow", "SDL_app", "LaunchUnrealUWindowsClient", "GLFW30", "Valve001",
+                             "UnityWndClass", "triuiScreen"})
+        games.push_back({name, "", GameRole::mayLead});
+    games.push_back({"", "Client.exe", GameRole::mayLead});
+    games.push_back({"", "Game.exe", GameRole::minionOnly});
+    games.push_back({"GxWindowClass", "", GameRole::mayLead});
+    publishGameSet(games);
+}
+
 const HookCase hookCases[] = {
     {"KeyDown_InGame", true, releaseDigitOne, keyDownOurs, keyDownBaseline},
     {"KeyUp_InGame", true, keyDownOurs, keyUpOurs, keyUpBaseline},
@@ -185,6 +201,8 @@ const HookCase hookCases[] = {
     {"QKeyDown_List10000ShiftQ", true, releaseLetterQ, letterQKeyDownOurs, keyDownBaseline, false, storeShiftQList},
     {"ShiftQKeyDown_List10000ShiftQ", true, nothing, letterQKeyDownOurs, keyDownBaseline, false,
      storeShiftQListAndHoldShift},
+    {"KeyDown_TenGames", true, releaseDigitOne, keyDownOurs, keyDownBaseline, false, publishTenGames},
+    {"KeyDown_OutsideGame_TenGames", false, nothing, keyDownOurs, keyDownBaseline, false, publishTenGames},
     {"KeyDown_TenSwapKeys", true, releaseDigitOne, keyDownOurs, keyDownBaseline, false, storeTenSwapKeys},
     {"SwapKeyDown_TenSwapKeys", true, releaseSwapKey, swapKeyDownOurs, keyDownBaseline, false,
      storeTenSwapKeysAndHoldControl},
@@ -200,6 +218,7 @@ void runHookCase(benchmark::State& state, const HookCase& c) {
     const BenchScene scene = makeDesktop(static_cast<std::size_t>(state.range(0)));
     storeDefaultSettings();
     storeSwapKeys({});  // layouts off, as for a player who never turns them on
+    publishGameSet(defaultGameSet());
     if (c.setUp) c.setUp();
     beginBroadcast();  // a fresh running state: nothing held, no stamps
     fast_desktop::setForeground(c.gameInFront ? scene.mainWindow : scene.otherWindow);
@@ -268,7 +287,7 @@ int main(int argc, char** argv) {
         b->ArgName("windows")->UseManualTime();
         // Our hook never walks the window list; the baseline's cost grows with it.
         // The long lists are measured against the default list's 5 windows.
-        if (c.gameInFront) b->Arg(5);
+        if (c.gameInFront || c.setUp) b->Arg(5);
         if (!c.setUp) b->Arg(100);
     }
     benchmark::RunSpecifiedBenchmarks();

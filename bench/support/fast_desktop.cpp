@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -93,6 +94,28 @@ void windowClassName(WindowId window, char* buffer, std::size_t size) {
 void recentWindowClassName(WindowId window, char* buffer, std::size_t size) {
     windowClassName(window, buffer, size);
 }
+
+// The executable of every window is one game's; asked afresh every time, as
+// the class names are.
+constexpr char everyExecutable[] = "Wow.exe";
+
+std::uint32_t windowProcessId(WindowId window) {
+    return findWindow(window) ? static_cast<std::uint32_t>(window >> 4) : 0;
+}
+
+std::string windowExecutableName(WindowId window) { return findWindow(window) ? everyExecutable : ""; }
+
+void recentWindowExecutableName(WindowId window, char* buffer, std::size_t size) {
+    std::memset(buffer, 0, size);
+    if (size == 0 || !findWindow(window)) return;
+    std::memcpy(buffer, everyExecutable, std::min(sizeof everyExecutable - 1, size - 1));
+}
+
+std::string windowTitle(WindowId) { return {}; }
+bool setWindowTitle(WindowId, const std::string&) { return false; }
+void flashWindow(WindowId) {}
+int windowMemberTag(WindowId) { return 0; }
+bool setWindowMemberTag(WindowId, int) { return false; }
 
 void enumerateTopLevelWindows(WindowVisitor visit, void* context) {
     for (std::size_t i = 0; i < desktop.windowCount; ++i) visit(idOfIndex(i), context);

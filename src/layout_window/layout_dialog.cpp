@@ -102,7 +102,8 @@ void LayoutDialog::buildControls() {
         swapKeyLineEdits[static_cast<std::size_t>(slot - 1)] = edit;
         const int row = (slot - 1) % rows;
         const int column = (slot - 1) / rows * 2;
-        keysGrid->addWidget(new QLabel(tr("Slot %1:").arg(slot)), row, column);
+        swapKeyLabels[static_cast<std::size_t>(slot - 1)] = new QLabel(swapKeyLabelText(slot, 0));
+        keysGrid->addWidget(swapKeyLabels[static_cast<std::size_t>(slot - 1)], row, column);
         keysGrid->addWidget(edit, row, column + 1);
         connect(edit, &QLineEdit::textChanged, this, &LayoutDialog::swapKeyEdited);
     }
@@ -179,6 +180,8 @@ void LayoutDialog::showArrangement() {
     const Arrangement& state = arrangement();
     for (std::size_t i = 0; i < state.windowSlots.windows.size(); ++i)
         slotsList->addItem(slotText(static_cast<int>(i) + 1, state.windowSlots.windows[i]));
+    for (int slot = 1; slot <= swapKeySlots; ++slot)
+        swapKeyLabels[static_cast<std::size_t>(slot - 1)]->setText(swapKeyLabelText(slot, windowInSlot(state.windowSlots, slot)));
     slotsList->setCurrentRow(std::min(selected, slotsList->count() - 1));
     noticeLabel->setText(QString::fromStdString(state.notice));
     const bool enabled = controller.choices().enabled;

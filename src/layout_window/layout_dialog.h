@@ -53,5 +53,6 @@ private:
     QPushButton* moveDownButton = nullptr;
     QPushButton* closeGapsButton = nullptr;
     std::array<QLineEdit*, swapKeySlots> swapKeyLineEdits{};
+    std::array<QLabel*, swapKeySlots> swapKeyLabels{};
     QLabel* noticeLabel = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "layout_window/layout_texts.h"
 
 #include "layout/arrangement.h"
+#include "team/team_run.h"
 
 #include <QCoreApplication>
 
@@ -28,6 +29,14 @@ QString className(platform::WindowId window) {
     return QString::fromLatin1(name);
 }
 
+// "2 Tank" for a member's window; empty for any other.
+QString memberText(platform::WindowId window) {
+    const TeamRun& run = teamRun();
+    const Team* team = currentTeam(run.teams);
+    const Member* member = team ? memberByNumber(*team, memberOfWindow(run.windows, window)) : nullptr;
+    return member ? QStringLiteral("%1 %2").arg(member->number).arg(QString::fromStdString(member->name)) : QString();
+}
+
 }  // namespace
 
 QStringList layoutKindNames() {
@@ -52,13 +61,20 @@ QString slotText(int slot, platform::WindowId window) {
     if (window == 0) return QStringLiteral("%1: %2").arg(slot).arg(tr("free"));
     platform::Rect r;
     platform::windowRect(window, r);
-    return QStringLiteral("%1: %2 0x%3, %4 x %5 at (%6, %7): %8")
+    const QString member = memberText(window);
+    const QString who = member.isEmpty() ? QStringLiteral("%1 0x%2").arg(className(window)).arg(window, 0, 16) : member;
+    // The name last: a '%' in a member's name is no place holder.
+    return QStringLiteral("%1: %7, %2 x %3 at (%4, %5): %6")
         .arg(slot)
-        .arg(className(window))
-        .arg(window, 0, 16)
         .arg(r.right - r.left)
         .arg(r.bottom - r.top)
         .arg(r.left)
         .arg(r.top)
-        .arg(placementText(window));
+        .arg(placementText(window))
+        .arg(who);
+}
+
+QString swapKeyLabelText(int slot, platform::WindowId window) {
+    const QString member = window != 0 ? memberText(window) : QString();
+    return member.isEmpty() ? tr("Slot %1:").arg(slot) : tr("Slot %1 (%2):").arg(slot).arg(member);
 }

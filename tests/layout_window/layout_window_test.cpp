@@ -14,6 +14,7 @@
 #include "support/world.h"
 #include "layout_window/layout_controller.h"
 #include "layout_window/layout_dialog.h"
+#include "team/team_run.h"
 #include "ui/ui.h"
 #include "ui_test_support.h"
 
@@ -111,6 +112,33 @@ private slots:
         controllerInstance = window->findChild<LayoutController*>();
     }
     void cleanup() { window.reset(); }
+
+    // With a team, the slots and the swap keys' labels name the members; a
+    // game window that is no member's is named as before.
+    void slotsAndSwapKeysNameTheMembers() {
+        sim::setWindowProcess(0x10, 100, "Wow.exe");
+        sim::setWindowProcess(0x20, 200, "Wow.exe");
+        Teams teams;
+        teams.teams.resize(1);
+        for (const char* name : {"Healer", "Tank"}) {
+            addMember(teams.teams[0], name);
+            teams.teams[0].members.back().launch.program = "C:\\Games\\Wow.exe";
+        }
+        startTeams(teams);
+        tick(*window);
+        LayoutDialog* dialog = turnOn();
+        tick(*window);
+        auto* list = in<QListWidget>(dialog, "slotsList");
+        QCOMPARE(list->count(), 3);
+        QVERIFY2(list->item(0)->text().startsWith(QStringLiteral("1: 1 Healer, ")), qPrintable(list->item(0)->text()));
+        QVERIFY2(list->item(1)->text().startsWith(QStringLiteral("2: 2 Tank, ")), qPrintable(list->item(1)->text()));
+        QVERIFY2(list->item(2)->text().startsWith(QStringLiteral("3: triuiScreen 0x30, ")), qPrintable(list->item(2)->text()));
+        QStringList labels;
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            if (label->text().startsWith(QStringLiteral("Slot "))) labels << label->text();
+        QCOMPARE(labels.mid(0, 4), (QStringList{QStringLiteral("Slot 1 (1 Healer):"), QStringLiteral("Slot 2 (2 Tank):"),
+                                                QStringLiteral("Slot 3:"), QStringLiteral("Slot 4:")}));
+    }
 
     // A player who never turns layouts on: no key is a swap key, no window
     // moves, the store holds nothing new, and the form is what it was.
