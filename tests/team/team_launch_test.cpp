@@ -140,6 +140,8 @@ TEST_F(LaunchSequenceTest, TheDelayHoldsAcrossTheTickWrap) {
 // The sequence over the running team on the simulated desktop: each started
 // client shows its window a moment later, and the team knows it as the
 // member it was launched as, whatever its title and order.
+#include "layout/arrange.h"
+#include "layout/arrangement.h"
 #include "support/test_support.h"
 #include "team/team_run.h"
 
@@ -216,6 +218,38 @@ TEST_F(RunningTeamLaunch, LaunchedClientsAreTheirMembersAndAClosedOneComesBack) 
     EXPECT_EQ(memberRows(), rows({0x30, 0x08, 0x10}));
     EXPECT_EQ(sim::traceText().find("start 1012 C:\\Games\\Wow\\Wow.exe line=\"C:\\Games\\Wow\\Wow.exe\" -name Tank"),
               sim::traceText().rfind("start ")) << sim::traceText();
+}
+
+// With layouts on, each launched client goes to its place as its window
+// appears, one after another as Launch team starts them, and a client
+// launched again after closing takes its member's place back.
+TEST_F(RunningTeamLaunch, LaunchedClientsLandInTheirLayoutPlaces) {
+    const LayoutOptions layout;  // the bottom strip, new windows arranged
+    const auto tickWithLayout = [&](std::uint32_t ms) {
+        auto results = tick(ms);
+        watchGameWindows(layout);
+        return results;
+    };
+    queueLaunches(sequence, {1, 2, 3}, 0, actions);
+    tickWithLayout(0);
+    tickWithLayout(15);
+    tickWithLayout(15);
+    ASSERT_EQ(started.size(), 3u);
+    showWindow(0, 0x30);
+    tickWithLayout(15);
+    showWindow(1, 0x20);
+    tickWithLayout(15);
+    showWindow(2, 0x10);
+    tickWithLayout(15);
+    const std::vector<platform::Rect> places = placesFor(layout, 3);
+    EXPECT_EQ(sim::windowRects({0x30, 0x20, 0x10}), places) << "healer, tank, mage in slots 1, 2, 3";
+
+    sim::removeWindow(0x20);
+    tickWithLayout(15);
+    ASSERT_TRUE(launchNow(sequence, 2, platform::tickCount(), actions));
+    showWindow(3, 0x08);
+    tickWithLayout(15);
+    EXPECT_EQ(sim::windowRects({0x30, 0x08, 0x10}), places);
 }
 
 }  // namespace
