@@ -267,11 +267,13 @@ void TeamWindow::tick() {
 }
 
 void TeamWindow::changed(bool teamsChanged) {
-    if (teamsChanged) {
-        QSettings settings(QStringLiteral("HerdCaller"), QString());
-        saveTeams(settings, teamRun().teams);
-    }
+    if (teamsChanged) store();
     refresh();
+}
+
+void TeamWindow::store() {
+    QSettings settings(QStringLiteral("HerdCaller"), QString());
+    saveTeams(settings, teamRun().teams);
 }
 
 void TeamWindow::refresh() {
@@ -365,14 +367,18 @@ void TeamWindow::memberEdited(QTableWidgetItem* item) {
     if (!member) return;
     const std::string value = utf8(item->text().trimmed());
     LaunchSettings launch = member->launch;
+    bool edited = false;
     switch (item->column()) {
-    case nameColumn: changed(renameMember(member->number, value)); return;
+    case nameColumn: edited = renameMember(member->number, value); break;
     case programColumn: launch.program = value; break;
     case argumentsColumn: launch.arguments = utf8(item->text()); break;
     case folderColumn: launch.workingFolder = value; break;
     default: return;
     }
-    changed(setMemberLaunch(member->number, launch));
+    if (item->column() != nameColumn) edited = setMemberLaunch(member->number, launch);
+    // Stored, but the table is not rebuilt: the item that changed is still
+    // inside its own signal, and it already shows what was typed.
+    if (edited) store();
 }
 
 void TeamWindow::launchSelected() {

@@ -46,6 +46,7 @@ private:
     void refreshWindows();
     // Writes the teams to the settings store after a change by the player.
     void changed(bool teamsChanged = true);
+    void store();
     int selectedMember() const;
     void memberEdited(QTableWidgetItem* item);
     void launchSelected();
