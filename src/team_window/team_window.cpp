@@ -127,7 +127,8 @@ void TeamWindow::build() {
     membersLayout->addLayout(windowRow);
     auto* launchRow = new QHBoxLayout;
     auto* launchButton = button("Launch", "launchButton");
-    auto* launchTeamButton = button("Launch team", "launchTeamButton");
+    // Alt+T: a player who keeps the keyboard (and a scripted test) needs no click.
+    auto* launchTeamButton = button("Launch &team", "launchTeamButton");
     delayBox = named(new QSpinBox, "launchDelaySpinBox");
     delayBox->setRange(0, 300);
     delayBox->setValue(5);
