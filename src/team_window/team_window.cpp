@@ -71,6 +71,7 @@ TeamWindow::TeamWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("teamWindow"));
     setWindowTitle(tr("Team"));
     build();
+    resize(760, 640);
     refresh();
     auto* timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, &TeamWindow::tick);
@@ -314,6 +315,7 @@ void TeamWindow::refreshMembers() {
     }
     if (selected >= 0 && selected < membersTable->rowCount()) membersTable->selectRow(selected);
     refreshStates();
+    membersTable->resizeColumnsToContents();
     refreshing = wasRefreshing;
 }
 
