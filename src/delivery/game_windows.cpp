@@ -36,6 +36,8 @@ void enumerateGameWindowsInto(GameWindowList& windows) {
 
 bool foregroundIsGxWindow() { return recentWindowKind(foregroundWindow()) == GameWindowKind::mayLead; }
 
+bool foregroundIsGameWindow() { return recentWindowKind(foregroundWindow()) != GameWindowKind::none; }
+
 bool coversMonitor(WindowId window) {
     const Rect monitor = monitorRectOfWindow(window);
     Rect rect;

@@ -20,7 +20,7 @@ bool takeSwapKey(std::uint32_t message, const platform::KeyboardEvent& event, bo
     if (slot == 0) return false;
     // Any game client in front counts: a swap may have brought a "triuiScreen"
     // window forward, and the player must be able to swap away from it.
-    if (!wowWindowInFront && !isGameWindow(platform::foregroundWindow())) return false;
+    if (!wowWindowInFront && !foregroundIsGameWindow()) return false;
     state.held.set(vk);
     state.requestedSlot = slot;
     return true;

@@ -4,28 +4,34 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <string>
 
 using platform::WindowId;
 
-// Fixed-size entries, so matching reads plain arrays and a window's class and
-// executable are compared without building a string. Names longer than a
-// buffer can hold never match (no class or file name Windows allows is).
+// Small entries over one pool of names, so the hook's walk over the entries
+// stays in a few cache lines, and a window's class is compared without
+// building a string.
 struct GameSetIndex {
     struct Entry {
-        char windowClass[257] = {};
-        char executable[platform::executableNameBufferSize] = {};
+        std::uint32_t classAt = 0;
+        std::uint32_t executableAt = 0;
+        std::uint16_t classLength = 0;       // 0: any class
+        std::uint16_t executableLength = 0;  // 0: any executable
         bool mayLead = true;
     };
     std::vector<Entry> entries;
+    std::string names;  // each name followed by a zero
     bool anyExecutable = false;
 };
 
 namespace {
 
-bool fits(const std::string& text, std::size_t capacity) { return text.size() < capacity; }
+// Longer than any name Windows allows: never matches, so left out.
+constexpr std::size_t longestName = 1000;
 
 bool asciiCaseEqual(const char* a, const char* b) {
     for (; *a && *b; ++a, ++b) {
@@ -38,15 +44,31 @@ bool asciiCaseEqual(const char* a, const char* b) {
 std::unique_ptr<GameSetIndex> buildIndex(const GameSet& games) {
     auto index = std::make_unique<GameSetIndex>();
     for (const GameEntry& game : games) {
-        if (!isUsableGameEntry(game) || !fits(game.windowClass, 257) ||
-            !fits(game.executable, platform::executableNameBufferSize))
+        if (!isUsableGameEntry(game) || game.windowClass.size() > longestName || game.executable.size() > longestName)
             continue;
         GameSetIndex::Entry& entry = index->entries.emplace_back();
-        std::memcpy(entry.windowClass, game.windowClass.data(), game.windowClass.size());
-        std::memcpy(entry.executable, game.executable.data(), game.executable.size());
+        entry.classAt = static_cast<std::uint32_t>(index->names.size());
+        entry.classLength = static_cast<std::uint16_t>(game.windowClass.size());
+        index->names += game.windowClass;
+        index->names += '\0';
+        entry.executableAt = static_cast<std::uint32_t>(index->names.size());
+        entry.executableLength = static_cast<std::uint16_t>(game.executable.size());
+        index->names += game.executable;
+        index->names += '\0';
         entry.mayLead = game.role == GameRole::mayLead;
         index->anyExecutable = index->anyExecutable || !game.executable.empty();
     }
+    // The answer does not depend on the order (any entry that may lead wins),
+    // so the entries that need no executable come first, those that may lead
+    // first among them: a window one of them lets lead is decided without
+    // looking up its process.
+    std::stable_sort(index->entries.begin(), index->entries.end(),
+                     [](const GameSetIndex::Entry& a, const GameSetIndex::Entry& b) {
+                         const auto rank = [](const GameSetIndex::Entry& e) {
+                             return (e.executableLength != 0 ? 2 : 0) + (e.mayLead ? 0 : 1);
+                         };
+                         return rank(a) < rank(b);
+                     });
     return index;
 }
 
@@ -73,6 +95,27 @@ struct WindowNames {
     char executable[platform::executableNameBufferSize];
 };
 
+// The executable is asked for (through `executable`, at most once) only when
+// an entry that names one is reached.
+template <typename Executable>
+GameWindowKind classify(const GameSetIndex& index, const char* className, std::size_t classLength,
+                        Executable&& executable) {
+    GameWindowKind kind = GameWindowKind::none;
+    const char* executableName = nullptr;
+    for (const GameSetIndex::Entry& entry : index.entries) {
+        if (entry.classLength != 0 &&
+            (entry.classLength != classLength || std::memcmp(index.names.data() + entry.classAt, className, classLength) != 0))
+            continue;
+        if (entry.executableLength != 0) {
+            if (!executableName) executableName = executable();
+            if (!asciiCaseEqual(index.names.data() + entry.executableAt, executableName)) continue;
+        }
+        if (entry.mayLead) return GameWindowKind::mayLead;
+        kind = GameWindowKind::minionOnly;
+    }
+    return kind;
+}
+
 }  // namespace
 
 GameSet defaultGameSet() {
@@ -84,14 +127,7 @@ GameSet defaultGameSet() {
 bool isUsableGameEntry(const GameEntry& entry) { return !entry.windowClass.empty() || !entry.executable.empty(); }
 
 GameWindowKind classifyWindow(const GameSetIndex& index, const char* className, const char* executable) {
-    GameWindowKind kind = GameWindowKind::none;
-    for (const GameSetIndex::Entry& entry : index.entries) {
-        if (entry.windowClass[0] != 0 && std::strcmp(entry.windowClass, className) != 0) continue;
-        if (entry.executable[0] != 0 && !asciiCaseEqual(entry.executable, executable)) continue;
-        if (entry.mayLead) return GameWindowKind::mayLead;
-        kind = GameWindowKind::minionOnly;
-    }
-    return kind;
+    return classify(index, className, std::strlen(className), [executable] { return executable; });
 }
 
 bool needsExecutable(const GameSetIndex& index) { return index.anyExecutable; }
@@ -117,20 +153,19 @@ GameWindowKind recentWindowKind(WindowId window) {
     const GameSetIndex& index = currentGameSet();
     WindowNames names;
     platform::recentWindowClassName(window, names.className, sizeof names.className);
-    names.executable[0] = 0;
-    if (index.anyExecutable) platform::recentWindowExecutableName(window, names.executable, sizeof names.executable);
-    return classifyWindow(index, names.className, names.executable);
+    return classify(index, names.className, strnlen(names.className, sizeof names.className), [&] {
+        platform::recentWindowExecutableName(window, names.executable, sizeof names.executable);
+        return static_cast<const char*>(names.executable);
+    });
 }
 
 GameWindowKind windowKind(WindowId window) {
     const GameSetIndex& index = currentGameSet();
     WindowNames names;
     platform::windowClassName(window, names.className, sizeof names.className);
-    names.executable[0] = 0;
-    if (index.anyExecutable) {
-        const std::string executable = platform::windowExecutableName(window);
-        std::memcpy(names.executable, executable.data(), std::min(executable.size(), sizeof names.executable - 1));
-        names.executable[std::min(executable.size(), sizeof names.executable - 1)] = 0;
-    }
-    return classifyWindow(index, names.className, names.executable);
+    std::string executable;
+    return classify(index, names.className, strnlen(names.className, sizeof names.className), [&] {
+        executable = platform::windowExecutableName(window);
+        return executable.c_str();
+    });
 }

@@ -53,9 +53,11 @@ void lookAtGameWindows(TeamRun& run, const std::vector<WindowId>& running) {
 
 // Each member's window carries its number; any other window we tagged, none.
 void tagWindows(TeamRun& run) {
+    const Team* team = currentTeam(run.teams);
     for (RunningGameWindow& seen : run.seen) {
         const int member = memberOfWindow(run.windows, seen.window);
-        if (seen.tag != member && platform::setWindowMemberTag(seen.window, member)) seen.tag = member;
+        const int tag = team && member != 0 ? memberTag(*team, member) : 0;
+        if (seen.tag != tag && platform::setWindowMemberTag(seen.window, tag)) seen.tag = tag;
     }
 }
 

@@ -40,9 +40,11 @@ MemberWindow* byLaunchedProcess(TeamWindows& windows, const Team&, const Running
     return nullptr;
 }
 
-MemberWindow* byTag(TeamWindows& windows, const Team&, const RunningGameWindow& seen) {
-    MemberWindow* entry = seen.tag > 0 ? memberEntry(windows, seen.tag) : nullptr;
-    return entry && entry->window == 0 ? entry : nullptr;
+MemberWindow* byTag(TeamWindows& windows, const Team& team, const RunningGameWindow& seen) {
+    if (seen.tag == 0) return nullptr;
+    for (MemberWindow& entry : windows.members)
+        if (entry.window == 0 && memberTag(team, entry.member) == seen.tag) return &entry;
+    return nullptr;
 }
 
 MemberWindow* byTitle(TeamWindows& windows, const Team& team, const RunningGameWindow& seen) {
@@ -66,6 +68,13 @@ MemberWindow* byExecutable(TeamWindows& windows, const Team& team, const Running
 }
 
 }  // namespace
+
+int memberTag(const Team& team, int member) {
+    // FNV-1a over the name, folded to 15 bits: the tag stays a positive int.
+    std::uint32_t hash = 2166136261u;
+    for (const char c : team.name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return static_cast<int>(((hash ^ (hash >> 15)) & 0x7FFFu) << 16 | (static_cast<std::uint32_t>(member) & 0xFFFFu));
+}
 
 std::vector<WindowId> updateTeamWindows(TeamWindows& windows, const Team& team,
                                         const std::vector<RunningGameWindow>& running) {

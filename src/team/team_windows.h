@@ -30,7 +30,7 @@ struct RunningGameWindow {
     std::uint32_t processId = 0;
     std::string executable;  // file name only
     std::string title;
-    int tag = 0;  // the member number an earlier Herdcaller gave it; 0 none
+    int tag = 0;  // what an earlier Herdcaller wrote on it (memberTag); 0 none
     friend bool operator==(const RunningGameWindow&, const RunningGameWindow&) = default;
 };
 
@@ -49,6 +49,10 @@ struct TeamWindows {
     std::vector<platform::WindowId> offered;  // running, recognised as no member
     friend bool operator==(const TeamWindows&, const TeamWindows&) = default;
 };
+
+// What a member's window carries: its number, and a few bits of the team's
+// name, so a window of another team's member is not taken for this team's.
+int memberTag(const Team& team, int member);
 
 // Brings the list up to date with the game windows running now. Returns the
 // windows that became a member's in this call (to be tagged and titled).

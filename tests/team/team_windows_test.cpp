@@ -51,6 +51,14 @@ std::vector<MemberRow> rows(std::vector<std::pair<const char*, WindowId>> member
     return expected;
 }
 
+// The trace of tagging the three windows as members 1, 2 and 3 of the team.
+std::string tags() {
+    std::string trace;
+    for (int member = 1; member <= 3; ++member)
+        trace += "t=0 tag 0x" + std::to_string(member) + "0 " + std::to_string(memberTag(threeWowClients(), member)) + "\n";
+    return trace;
+}
+
 class TeamWindowsTest : public SimTest {
 protected:
     void SetUp() override {
@@ -76,7 +84,7 @@ TEST_F(TeamWindowsTest, HandStartedClientsAreMembersByExecutableAndStaySoThrough
     startWith(threeWowClients());
     tickTeam();
     EXPECT_EQ(memberRows(), rows({{"Healer", healerWindow}, {"Tank", tankWindow}, {"Mage", mageWindow}}));
-    EXPECT_EQ(sim::traceText(), "t=0 tag 0x10 1\nt=0 tag 0x20 2\nt=0 tag 0x30 3\n");
+    EXPECT_EQ(sim::traceText(), tags());
 
     // Swaps move windows and change the one in front; members stay.
     LayoutOptions options;
@@ -103,6 +111,14 @@ TEST_F(TeamWindowsTest, ARestartedHerdcallerFindsEachMemberOnItsWindow) {
     startTeams(stored);
     tickTeam();
     EXPECT_EQ(memberRows(), rows({{"Healer", mageWindow}, {"Tank", tankWindow}, {"Mage", healerWindow}}));
+
+    // Another team's members are not told apart by what this one wrote.
+    Teams other = stored;
+    other.teams[0].name = "Another raid";
+    teamRun() = TeamRun{};
+    startTeams(other);
+    tickTeam();
+    EXPECT_EQ(memberRows(), rows({{"Healer", healerWindow}, {"Tank", tankWindow}, {"Mage", mageWindow}}));
 }
 
 TEST_F(TeamWindowsTest, AClosedMemberStaysAndItsRelaunchedClientIsItByProcessId) {
@@ -175,8 +191,7 @@ TEST_F(TeamWindowsTest, TitlesAreGivenAndGivenBack) {
     tickTeam();
     tickTeam();
     EXPECT_EQ(sim::traceText(),
-              "t=0 tag 0x10 1\nt=0 tag 0x20 2\nt=0 tag 0x30 3\n"
-              "t=0 title 0x10 1 Healer (1)\nt=0 title 0x20 2 Tank (2)\nt=0 title 0x30 3 Mage (3)\n");
+              tags() + "t=0 title 0x10 1 Healer (1)\nt=0 title 0x20 2 Tank (2)\nt=0 title 0x30 3 Mage (3)\n");
     sim::clearTrace();
     renameMember(2, "Warrior");
     tickTeam();
