@@ -234,6 +234,19 @@ std::intptr_t callNextHook(HookHandle hook, int code, std::uintptr_t wParam, std
 // the program has no such icon or the buffer is too small.
 bool programIcon(int& width, int& height, std::uint32_t* buffer, std::size_t capacity);
 
+// --- Starting game clients ----------------------------------------------------
+
+struct StartedProcess {
+    std::uint32_t processId = 0;  // 0 when the program could not be started
+    std::string failure;          // then the system's reason, UTF-8
+};
+// Starts the program (its full path) with this command line, whose first part
+// names the program again as programs expect, in the working folder. No shell
+// reads the line, so nothing in it can run anything but the program. UTF-8
+// throughout; the Win32 layer converts to UTF-16.
+StartedProcess startProcess(const std::string& program, const std::string& commandLine,
+                            const std::string& workingFolder);
+
 // --- Window placement, for arranging the game windows -----------------------
 // Positions are physical pixels of the virtual screen: the Windows program is
 // per-monitor DPI aware (Qt makes it so), so no call here is scaled for us.

@@ -2,6 +2,7 @@
 
 #include "layout_window/layout_menu.h"
 #include "pcs_window/several_pcs_menu.h"
+#include "team_window/team_menu.h"
 
 #include <QAction>
 #include <QLabel>
@@ -14,5 +15,5 @@ QList<QAction*> addFeatureWindowActions(QWidget& window, LayoutController& layou
     // the right click goes on to the window.
     for (QLabel* label : window.findChildren<QLabel*>())
         if (label->textInteractionFlags() & Qt::TextSelectableByMouse) label->setContextMenuPolicy(Qt::NoContextMenu);
-    return {addWindowLayoutAction(window, layouts), addSeveralPcsAction(window)};
+    return {addTeamAction(window), addWindowLayoutAction(window, layouts), addSeveralPcsAction(window)};
 }

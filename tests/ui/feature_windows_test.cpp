@@ -65,7 +65,7 @@ private slots:
         auto* status = widgetNamed<QLabel>(window.get(), "statusBar");
         QVERIFY(status);
         auto* features = widgetNamed<QWidget>(window.get(), "groupBox");
-        const QStringList expected{QStringLiteral("Window layout..."), QStringLiteral("Several PCs..."),
+        const QStringList expected{QStringLiteral("Team..."), QStringLiteral("Window layout..."), QStringLiteral("Several PCs..."),
                                    QStringLiteral("--"), QStringLiteral("Close to the tray"),
                                    QStringLiteral("Start with Windows")};
         QCOMPARE(contextMenuAt(*features, QPoint(5, 5)), expected);
@@ -83,7 +83,7 @@ private slots:
         QCOMPARE(main.actions(), actions);
         QStringList names;
         for (const QAction* action : actions) names << action->objectName();
-        QCOMPARE(names, (QStringList{QStringLiteral("windowLayoutAction"), QStringLiteral("severalPcsAction")}));
+        QCOMPARE(names, (QStringList{QStringLiteral("teamAction"), QStringLiteral("windowLayoutAction"), QStringLiteral("severalPcsAction")}));
         QCOMPARE(main.contextMenuPolicy(), Qt::ActionsContextMenu);
         for (QAction* action : actions) {
             const int before = QApplication::topLevelWidgets().size();

@@ -157,10 +157,10 @@ private slots:
     // actions; the comfort options sit in both.
     void theMenusHoldTheirEntries() {
         QCOMPARE(texts(tray().entries()),
-                 (QStringList{"Pause broadcasting", "--", "Window layout...", "Several PCs...", "Show Herdcaller",
+                 (QStringList{"Pause broadcasting", "--", "Team...", "Window layout...", "Several PCs...", "Show Herdcaller",
                               "--", "Close to the tray", "Start with Windows", "--", "Quit Herdcaller"}));
         QCOMPARE(texts(window->actions()),
-                 (QStringList{"Window layout...", "Several PCs...", "--", "Close to the tray", "Start with Windows"}));
+                 (QStringList{"Team...", "Window layout...", "Several PCs...", "--", "Close to the tray", "Start with Windows"}));
         for (QAction* action : window->actions())
             if (!action->isSeparator()) QVERIFY(tray().entries().contains(action));
         // Made when opened and gone once closed: no hidden menu counts among

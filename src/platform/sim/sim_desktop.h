@@ -110,6 +110,17 @@ void clearTrace();
 // Only the posts, without time stamps: "post 0x20 WM_KEYDOWN w=0x41 l=0x0".
 std::vector<std::string> posts();
 
+// --- Starting programs -----------------------------------------------------
+// Every start succeeds with the next process id (1000, 1004, 1008, ... from
+// each reset) and goes into the trace:
+//   "t=0 start 1000 C:\Games\game.exe line=\"C:\Games\game.exe\" -a folder=C:\Games"
+// or, for a program set to fail, "t=0 start-failed C:\Games\game.exe <reason>".
+// Starting this program fails with the reason until set to "" again.
+void failStarts(const std::string& program, const std::string& reason);
+// Called after each successful start, outside the desktop's lock, with the
+// new process id: a test gives the client its window here, or later.
+void setOnStart(std::function<void(std::uint32_t processId, const std::string& program)> started);
+
 // --- Window placement ---------------------------------------------------------
 // One monitor, defaultMonitor at 96 DPI, until set otherwise. A window's
 // monitor follows it when it is moved (the one it overlaps most, else the

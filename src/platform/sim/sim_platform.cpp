@@ -93,6 +93,8 @@ namespace {
 void resetPlacement();
 void forgetPlacement(platform::WindowId id);
 SimWindow* findMutableWindow(platform::WindowId id);
+// Started programs (the end of this file).
+void resetProcesses();
 }  // namespace
 
 namespace platform {
@@ -409,6 +411,7 @@ void reset() {
     Lock lock(desktopMutex);
     desktop = Desktop{};
     resetPlacement();
+    resetProcesses();
 }
 
 void addWindow(WindowId id, const std::string& className, Rect rect, Rect monitor) {
@@ -831,6 +834,63 @@ std::vector<Rect> windowRects(const std::vector<WindowId>& ids) {
         rects.push_back(rect);
     }
     return rects;
+}
+
+}  // namespace sim
+
+// --- Starting programs ----------------------------------------------------------
+
+namespace {
+
+struct Processes {
+    std::uint32_t nextId = 1000;
+    std::map<std::string, std::string> failing;  // program -> reason
+    std::function<void(std::uint32_t, const std::string&)> started;
+};
+
+Processes& processes = *new Processes;
+
+void resetProcesses() { processes = Processes{}; }
+
+}  // namespace
+
+namespace platform {
+
+StartedProcess startProcess(const std::string& program, const std::string& commandLine,
+                            const std::string& workingFolder) {
+    std::function<void(std::uint32_t, const std::string&)> started;
+    StartedProcess result;
+    {
+        Lock lock(desktopMutex);
+        if (const auto failing = processes.failing.find(program); failing != processes.failing.end()) {
+            record("start-failed " + program + " " + failing->second);
+            return {0, failing->second};
+        }
+        result.processId = processes.nextId;
+        processes.nextId += 4;
+        record("start " + std::to_string(result.processId) + " " + program + " line=" + commandLine +
+               " folder=" + workingFolder);
+        started = processes.started;
+    }
+    if (started) started(result.processId, program);
+    return result;
+}
+
+}  // namespace platform
+
+namespace sim {
+
+void failStarts(const std::string& program, const std::string& reason) {
+    Lock lock(desktopMutex);
+    if (reason.empty())
+        processes.failing.erase(program);
+    else
+        processes.failing[program] = reason;
+}
+
+void setOnStart(std::function<void(std::uint32_t processId, const std::string& program)> started) {
+    Lock lock(desktopMutex);
+    processes.started = std::move(started);
 }
 
 }  // namespace sim

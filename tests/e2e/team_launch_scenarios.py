@@ -1,0 +1,201 @@
+#!/usr/bin/env python3
+"""Launching a team with the real herdcaller.exe under Wine.
+
+herdcaller.exe starts with a team in its settings group, as importing a team
+file leaves it (the file itself is read by the window's own test): four
+members whose program is e2e_test_game.exe, each with its own arguments
+(window class, log file, a cascaded place), window titles on and the bottom
+strip layout turned on. The "Team" window is opened with Ctrl+T and "Launch
+team" pressed with its key, Alt+T.
+
+  launch    each member's client starts with the arguments typed for it,
+            gets its member's title ("1 Healer", ...) and lands in its
+            layout place, one after another
+  relaunch  member 2's client is closed; the member stays; Launch team
+            starts only that member again, and the new client gets its
+            title and takes the place back
+
+Runs inside a Wine session that is already up (run-e2e.sh starts one when
+needed).
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import time
+import traceback
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from scenarios import REGISTRY_KEY, TITLE, Run, ScenarioFailure, require_wine_session  # noqa: E402
+
+TEAMS_KEY = REGISTRY_KEY + r"\teams"
+LAYOUT_KEY = REGISTRY_KEY + r"\windowLayout"
+MEMBERS = ["Healer", "Tank", "Mage", "Rogue"]
+# The bottom strip of four windows on the 1280 x 1024 screen, slot 1 first
+# (layout_scenarios.py spells out the same).
+PLACES = [(0, 0, 1280, 768), (0, 768, 320, 1024), (320, 768, 640, 1024), (640, 768, 960, 1024)]
+VK_CONTROL, VK_MENU = "0x11", "0x12"
+
+
+def windows_path(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def reg_add(run, key, name, value, kind="REG_SZ"):
+    status, output = run.wine("reg-add", "reg", "add", key, "/v", name, "/t", kind, "/d", str(value), "/f")
+    if status != 0:
+        raise ScenarioFailure(f"reg add {key} {name} failed:\n{output}")
+
+
+class Team:
+    def __init__(self, run):
+        self.run = run
+        self.program = None
+        self.program_window = None
+        self.team_window = None
+        self.logs = [os.path.join(run.args.work, f"member {i + 1}.log") for i in range(len(MEMBERS))]
+
+    def write_store(self):
+        run = self.run
+        run.wine("reg-delete", "reg", "delete", r"HKCU\Software\HerdCaller", "/f")
+        for name, value in dict(enabled="true", layout="bottomStrip", monitor=1, removeBorders="false",
+                                arrangeNewWindows="true").items():
+            reg_add(run, LAYOUT_KEY, name, value)
+        team = TEAMS_KEY + r"\list\1"
+        reg_add(run, TEAMS_KEY + r"\list", "size", 1, "REG_DWORD")
+        reg_add(run, TEAMS_KEY, "current", 0, "REG_DWORD")
+        reg_add(run, TEAMS_KEY + r"\titles", "enabled", "true")
+        reg_add(run, team, "name", "Wine raid")
+        reg_add(run, team + r"\members", "size", len(MEMBERS), "REG_DWORD")
+        for index, name in enumerate(MEMBERS):
+            key = team + rf"\members\{index + 1}"
+            place = 300 + 40 * index
+            reg_add(run, key, "name", name)
+            reg_add(run, key, "program", windows_path(run.args.game))
+            # The log's folder has a space: the quotes must reach the client.
+            reg_add(run, key, "arguments", f'GxWindowClass "{windows_path(self.logs[index])}" {place} {place} 440 330')
+
+    def start_program(self):
+        self.program = self.run.start_wine("herdcaller", self.run.args.herdcaller)
+        self.program_window = self.run.helper("find", TITLE, 30).split()[1]
+
+    def open_team_window(self):
+        self.run.helper("foreground", self.program_window, "sleep", 200, "down", VK_CONTROL, "key", "T", "up",
+                        VK_CONTROL)
+        self.team_window = self.run.helper("find", "Team", 10).split()[1]
+
+    def launch_team(self):
+        self.run.helper("foreground", self.team_window, "sleep", 200, "down", VK_MENU, "key", "T", "up", VK_MENU)
+
+    def client(self, number, timeout=30):
+        """The window titled with the member's number and name."""
+        return self.run.helper("find", f"{number} {MEMBERS[number - 1]}", timeout).split()[1]
+
+    def rect(self, window):
+        return tuple(int(v) for v in self.run.helper("rect", window).split()[1:5])
+
+    def wait_for_places(self, windows, what, timeout=15.0):
+        seen = []
+
+        def arranged():
+            seen[:] = [self.rect(w) for w in windows]
+            return seen == PLACES
+
+        try:
+            self.run.wait_for(arranged, what, timeout=timeout)
+        except ScenarioFailure:
+            raise ScenarioFailure(f"{what}: the clients stand at\n    actual   {seen}\n    expected {PLACES}")
+
+    def ready_window(self, index):
+        """The hwnd the client wrote into its log once its window was up."""
+        try:
+            with open(self.logs[index], errors="replace") as log:
+                for line in log:
+                    if line.startswith("READY"):
+                        return line.split("hwnd=")[1].split()[0]
+        except FileNotFoundError:
+            pass
+        return None
+
+
+def launch_and_relaunch(run, team):
+    team.write_store()
+    team.start_program()
+    team.open_team_window()
+    team.launch_team()
+    # The clients start five seconds apart (the window's default delay).
+    clients = [team.client(number) for number in range(1, len(MEMBERS) + 1)]
+    for index, window in enumerate(clients):
+        ready = team.ready_window(index)
+        if ready is None or int(ready, 16) != int(window, 16):
+            raise ScenarioFailure(f"member {index + 1}: the window titled for it is {window}, but the client "
+                                  f"started with that member's log file shows {ready}")
+    team.wait_for_places(clients, "the launched team")
+    run.say("   launched: " + ", ".join(f"{n} {w}" for n, w in zip(MEMBERS, clients)))
+
+    run.helper("close", clients[1])
+    gone = clients[1].lower() + " "
+    run.wait_for(lambda: gone not in run.helper("windows").lower(), "the tank's client to close", timeout=10)
+    os.remove(team.logs[1])
+    time.sleep(1)  # a tick of herdcaller.exe sees the member not running
+    team.launch_team()
+    again = team.client(2)
+    if team.ready_window(1) is None or int(team.ready_window(1), 16) != int(again, 16):
+        raise ScenarioFailure(f"the relaunched tank's window {again} is not the client started for the tank")
+    clients[1] = again
+    team.wait_for_places(clients, "the team with the tank launched again")
+    for index in (0, 2, 3):
+        with open(team.logs[index], errors="replace") as log:
+            if sum(1 for line in log if line.startswith("READY")) != 1:
+                raise ScenarioFailure(f"member {index + 1} was started again although it ran")
+
+
+def stop_everything(run, team):
+    if team.program and team.program.poll() is None and team.program_window:
+        try:
+            run.helper("close", team.program_window)
+            team.program.wait(timeout=15)
+        except (ScenarioFailure, subprocess.TimeoutExpired):
+            team.program.kill()
+    # The launched clients are no child of ours: end them by their windows.
+    try:
+        for line in run.helper("windows").splitlines():
+            if 'class="GxWindowClass"' in line:
+                run.helper("close", line.split()[0])
+    except ScenarioFailure:
+        pass
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--herdcaller", required=True)
+    parser.add_argument("--game", required=True)
+    parser.add_argument("--helper", required=True)
+    parser.add_argument("--work", required=True, help="folder for logs (emptied first)")
+    parser.add_argument("--deadline", type=float, default=180, help="seconds for the whole run")
+    args = parser.parse_args()
+    require_wine_session("team launch scenarios", "run-e2e.sh")
+    shutil.rmtree(args.work, ignore_errors=True)
+    os.makedirs(args.work)
+    run = Run(args)
+    team = Team(run)
+    failed = False
+    try:
+        began = time.monotonic()
+        launch_and_relaunch(run, team)
+        run.say(f"PASS launch and relaunch ({time.monotonic() - began:.1f} s)")
+    except ScenarioFailure as failure:
+        failed = True
+        run.say(f"FAIL launch and relaunch\n  {failure}")
+    except Exception:
+        traceback.print_exc()
+        failed = True
+    finally:
+        stop_everything(run, team)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
