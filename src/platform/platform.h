@@ -264,4 +264,14 @@ void restoreWindow(WindowId window);
 // process; true when it then is the foreground window.
 bool bringToForeground(WindowId window);
 
+// One copy of the program per user session. The first caller in the session
+// holds the claim until its process ends; true for it, false when another
+// process of the same user in this session already holds it.
+bool claimSession();
+// The main window of the copy that holds the claim marks itself, so that a
+// second copy can bring it forward; the mark goes with the window.
+void markMainWindow(WindowId window);
+// A window of another process of this session that carries the mark, or 0.
+WindowId markedMainWindow();
+
 }  // namespace platform

@@ -9,9 +9,11 @@
 #include "ui/form_scroll.h"
 #include "ui/guide_pages.h"
 #include "ui/help_texts.h"
+#include "ui/key_list_margins.h"
 #include "ui/layout_controller.h"
 #include "ui/layout_menu.h"
 #include "ui/pause_overlay.h"
+#include "ui/settings_autosave.h"
 #include "ui/settings_store.h"
 #include "ui/status_notices.h"
 #include "ui/status_text.h"
@@ -46,6 +48,8 @@ MainWindow::MainWindow()
       ui(std::make_unique<Ui::UI>()),
       settings(QStringLiteral("HerdCaller"), QString()) {
     ui->setupUi(this);
+    keepTextClearOf(*ui->excludedKeys, *ui->helpButton);
+    keepTextClearOf(*ui->includedKeys, *ui->helpButton);
     // Too tall for some screens (a 768-pixel one, or 1080 at 150 %): there the
     // form scrolls.
     putFormInScrollArea(*this);
@@ -54,6 +58,11 @@ MainWindow::MainWindow()
     if (!icon.isNull()) setWindowIcon(icon);
     connectForm();
     loadSettings();
+    // After loading, which changes every widget: only the player's changes count.
+    saveShortlyAfterEachChange(*this, *ui, [this] {
+        saveSettings();
+        settings.sync();
+    });
     startTimer(tickIntervalMs, Qt::CoarseTimer);
     // Off, and no swap key, until the player turns layouts on in their window.
     // A child of the window: it goes (and puts frames back) when the window does.
@@ -99,11 +108,15 @@ void MainWindow::loadSettings() {
     loadFormFromSettings(settings, *ui);
     pauseTextChanged();
     forwardTextChanged();
+    putLastValidKeysInForce();
     showActiveKeyList();
     textChanged();
 }
 
-void MainWindow::saveSettings() { saveFormToSettings(settings, *ui); }
+void MainWindow::saveSettings() {
+    saveFormToSettings(settings, *ui);
+    saveLastValidKeys();
+}
 
 void MainWindow::timerEvent(QTimerEvent*) {
     publishSettings();
