@@ -351,6 +351,8 @@ private slots:
     // The "?" button stays where the form puts it, over the list editors'
     // corner; their text is kept out from under it by a margin.
     void noListTextRunsUnderTheHelpButton() {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         auto* button = widget<QPushButton>("helpButton");
         const QRect buttonPlace = button->geometry();
         QCOMPARE(buttonPlace, QRect(220, 90, 31, 31));
@@ -358,6 +360,7 @@ private slots:
             auto* editor = widget<QPlainTextEdit>(name);
             editor->setPlainText(QStringLiteral("B, C, U, P, K, N, Y, L, M, J, O, T, I, H, whatever ESCAPE"));
             editor->setVisible(true);
+            QCoreApplication::processEvents();
             QWidget* viewport = editor->viewport();
             const QRect textPlace(viewport->mapTo(button->parentWidget(), QPoint(0, 0)), viewport->size());
             QVERIFY2(!textPlace.intersects(buttonPlace), name);
