@@ -96,10 +96,14 @@ void MainWindow::forwardTextChanged() {
 void MainWindow::putLastValidKeysInForce() {
     // A stored text that does not parse would leave no key in force at all:
     // the key of the previous run stands in until the field parses. With none
-    // kept, the pause key falls back to its default (chat must not reach the
-    // minions); the forward key stays unset, as on a first start.
-    if (!parseSingleKey(ui->pauseKeyLineEdit->text())) {
-        pauseKeyInForce = lastValidKeyText(settings, "pauseKey", defaultPauseKey);
+    // kept, a pause key that names a wrong key falls back to its default (a
+    // typo must not send chat to the minions), while an empty one still means
+    // no pause key, as it always has; the forward key stays unset, as on a
+    // first start.
+    const QString pauseText = ui->pauseKeyLineEdit->text();
+    if (!parseSingleKey(pauseText)) {
+        const QString fallback = pauseText.trimmed().isEmpty() ? QString() : defaultPauseKey;
+        pauseKeyInForce = lastValidKeyText(settings, "pauseKey", fallback);
         if (const std::optional<KeySpec> key = parseSingleKey(pauseKeyInForce)) storePauseKey(*key);
         pauseTextChanged();
     }

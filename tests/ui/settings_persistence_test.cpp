@@ -221,7 +221,8 @@ private slots:
     }
 
     // A stored pause or forward key that does not parse: the key that was in
-    // force (kept beside it), else ENTER for the pause key and no forward key;
+    // force (kept beside it); with none kept, ENTER for a pause key naming a
+    // wrong key, no key for an empty one (as before) and no forward key;
     // the field still shows what was typed, red, and says what is used.
     void anUnparsableStoredKeyLeavesTheLastValidKeyInForce_data() {
         QTest::addColumn<QString>("stored");
@@ -236,6 +237,10 @@ private slots:
         QTest::newRow("a kept text that does not parse either")
             << "ENTER, SPACE" << QVariant(QStringLiteral("F13")) << KeySpec{platform::VK_RETURN}
             << "One key only: this field takes a single key.\nIn use meanwhile: ENTER";
+        QTest::newRow("an empty field, nothing kept: no pause key, as before")
+            << "" << QVariant() << KeySpec{} << "No key given.\nNo key is in use until one parses.";
+        QTest::newRow("an empty field with a kept key") << "" << QVariant(QStringLiteral("F6")) << KeySpec{0x75}
+                                                        << "No key given.\nIn use meanwhile: F6";
         QTest::newRow("a valid stored key wins") << "F5" << QVariant(QStringLiteral("F6")) << KeySpec{0x74}
                                                   << QString();
     }
