@@ -103,7 +103,8 @@ void saveFormToSettings(QSettings& settings, const Ui::UI& form) {
 
 void onEveryStoredChange(const Ui::UI& form, QObject* context, const std::function<void()>& changed) {
     for (const auto& keys : {std::span<const CheckBoxKey>(featureKeys), std::span<const CheckBoxKey>(programKeys)})
-        for (const CheckBoxKey& entry : keys) QObject::connect(form.*entry.checkBox, &QCheckBox::toggled, context, changed);
+        for (const CheckBoxKey& entry : keys)
+            QObject::connect(form.*entry.checkBox, &QCheckBox::toggled, context, changed);
     QObject::connect(form.blackRadioButton, &QRadioButton::toggled, context, changed);
     QObject::connect(form.pauseKeyLineEdit, &QLineEdit::textChanged, context, changed);
     QObject::connect(form.forwardKeyLineEdit, &QLineEdit::textChanged, context, changed);
