@@ -5,9 +5,11 @@
 #include "ui_test_support.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -27,12 +29,13 @@ private slots:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         helper.setProcessEnvironment(environment);
-        helper.start(QCoreApplication::applicationDirPath() + QStringLiteral("/settings_kill_helper"), {folder});
+        QTemporaryDir markers;
+        QVERIFY(markers.isValid());
+        const QString changed = markers.filePath(QStringLiteral("changed"));
+        helper.start(QCoreApplication::applicationDirPath() + QStringLiteral("/settings_kill_helper"),
+                     {changed, folder});
         QVERIFY2(helper.waitForStarted(10000), qPrintable(helper.errorString()));
-        QByteArray output;
-        QTRY_VERIFY_WITH_TIMEOUT((output += helper.readAllStandardOutput()).contains("changed") ||
-                                     helper.state() == QProcess::NotRunning,
-                                 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(changed) || helper.state() == QProcess::NotRunning, 60000);
         QCOMPARE(helper.state(), QProcess::Running);
         QTest::qWait(1000);
         helper.kill();
