@@ -696,9 +696,8 @@ def k_kill_after_a_change(run, d):
     it. SPACE toggles the window's first box, "Left click sends assist macro"."""
     if not d.program or d.program.poll() is not None:
         d.start_program()
-    before = read_settings(run)
-    if "emitAssist" not in before:
-        raise ScenarioFailure(f"no stored settings to change: {before}")
+    # Nothing stored yet (no earlier run closed): the window shows the defaults.
+    before = read_settings(run) or dict(DEFAULT_SETTINGS, lastVersion=VERSION)
     flipped = "false" if before["emitAssist"] == "true" else "true"
     run.helper("foreground", d.program_window, "key", hex(VK_SPACE))
     time.sleep(1.0)
