@@ -26,6 +26,9 @@ namespace {
 
 std::unique_ptr<MainWindow> mainWindowInstance;
 
+// Only the copy that holds the session's claim marks its window.
+bool holdsSessionClaim = false;
+
 // How long the end of the program waits for the minions' releases to go out.
 constexpr std::chrono::milliseconds releaseDeliveryLimit{1000};
 
@@ -48,6 +51,32 @@ int runWithExceptionGuard(const std::function<void()>& body) {
         std::printf("Generic fail.");
         return 2;
     }
+}
+
+bool claimOnlyCopy() {
+    holdsSessionClaim = platform::claimSession();
+    if (holdsSessionClaim) return true;
+    // The running copy may still be starting and have no window yet: then
+    // there is nothing to bring forward, and this copy still does nothing.
+    const platform::WindowId running = platform::markedMainWindow();
+    if (running) {
+        if (platform::windowSizeState(running) == platform::WindowSizeState::minimized)
+            platform::restoreWindow(running);
+        platform::bringToForeground(running);
+    }
+    return false;
+}
+
+void runProgram(int& argc, char** argv) {
+    if (!claimOnlyCopy()) return;
+    startBroadcasting();
+    // After the worker, which hands the link its records, and before the
+    // window. Off, and nothing written, unless a PC is paired.
+    startPairedLink();
+    runApplication(argc, argv);
+    removeHooks();
+    // After the hooks' releases went out through it.
+    stopPairedLink();
 }
 
 void startBroadcasting() {
@@ -80,6 +109,7 @@ void runApplication(int& argc, char** argv) {
         ~ReleaseWindow() { mainWindowInstance.reset(); }
     } releaseWindowFirst;
     mainWindowInstance = std::make_unique<MainWindow>();
+    if (holdsSessionClaim) platform::markMainWindow(static_cast<platform::WindowId>(mainWindowInstance->winId()));
     showWithinScreen(*mainWindowInstance);
     // PCs are paired and the link's port could not be opened: the "Several
     // PCs" window comes up beside the main window and says why, while the

@@ -79,9 +79,20 @@ std::int32_t keyCodeFromName(std::string_view token) {
     return lookUpKeyName(token);
 }
 
-KeySpec parseKeySpec(const QString& entry) {
+namespace {
+
+struct ParsedEntry {
     KeySpec spec;
-    for (const QString& token : entry.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    KeyEntryFault fault = KeyEntryFault::noKey;
+    int faultyWord = -1;  // index of the word that names nothing
+};
+
+ParsedEntry parseEntry(const QString& entry) {
+    ParsedEntry parsed;
+    KeySpec& spec = parsed.spec;
+    const QStringList words = entry.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int index = 0; index < words.size(); ++index) {
+        const QString& token = words[index];
         if (token == QLatin1String("ALT")) {
             spec.modifiers.insert(modifierAlt);
         } else if (token == QLatin1String("SHIFT")) {
@@ -92,30 +103,48 @@ KeySpec parseKeySpec(const QString& entry) {
             spec.anyModifier = true;
         } else if (spec.keyCode != 0) {
             spec.keyCode = 0;  // two keys in one entry
+            parsed.fault = KeyEntryFault::twoKeys;
             break;
         } else {
             const QByteArray utf8 = token.toUtf8();
             spec.keyCode = keyCodeFromName(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-            if (spec.keyCode == 0) break;
+            if (spec.keyCode == 0) {
+                parsed.fault = KeyEntryFault::notAKeyName;
+                parsed.faultyWord = index;
+                break;
+            }
         }
     }
-    return spec;
+    return parsed;
 }
+
+}  // namespace
+
+KeySpec parseKeySpec(const QString& entry) { return parseEntry(entry).spec; }
 
 KeyListParseResult parseKeyList(const QString& text) {
     KeyListParseResult result;
     const QString upper = text.toUpper();
+    // A few letters grow when upper-cased; then the player's own spelling
+    // cannot be cut at the same places and the messages quote it upper-cased.
+    const QString& typed = upper.size() == text.size() ? text : upper;
     // Splitting at line feeds and commas; empty pieces are dropped, a piece of
     // blanks is not empty and fails as an entry.
     int start = 0;
     for (int i = 0; i <= upper.size(); ++i) {
         if (i < upper.size() && upper[i] != QLatin1Char('\n') && upper[i] != QLatin1Char(',')) continue;
         if (i > start) {
-            const KeySpec spec = parseKeySpec(upper.mid(start, i - start).trimmed());
-            if (spec.keyCode != 0)
-                result.keys.push_back(spec);
-            else
+            const ParsedEntry parsed = parseEntry(upper.mid(start, i - start).trimmed());
+            if (parsed.spec.keyCode != 0) {
+                result.keys.push_back(parsed.spec);
+            } else {
                 result.hasInvalidEntry = true;
+                const QString entry = typed.mid(start, i - start).trimmed();
+                const QString word = parsed.faultyWord < 0
+                                         ? QString()
+                                         : entry.split(QLatin1Char(' '), Qt::SkipEmptyParts).value(parsed.faultyWord);
+                result.invalidEntries.push_back({entry, word, parsed.fault});
+            }
         }
         start = i + 1;
     }

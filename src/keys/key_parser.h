@@ -7,10 +7,26 @@
 
 #include <QString>
 #include <string_view>
+#include <vector>
+
+// Why an entry was dropped.
+enum class KeyEntryFault {
+    notAKeyName,  // `word` names no key and no modifier
+    twoKeys,      // the entry names more than one key
+    noKey,        // only modifier words, or only blanks
+};
+
+struct InvalidKeyEntry {
+    QString entry;  // as the player typed it, trimmed
+    QString word;   // the word that does not name a key (notAKeyName only)
+    KeyEntryFault fault = KeyEntryFault::notAKeyName;
+    friend bool operator==(const InvalidKeyEntry&, const InvalidKeyEntry&) = default;
+};
 
 struct KeyListParseResult {
     KeySpecList keys;              // the valid entries, in text order
     bool hasInvalidEntry = false;  // some entry was dropped
+    std::vector<InvalidKeyEntry> invalidEntries;  // the dropped ones, in text order
 };
 
 KeyListParseResult parseKeyList(const QString& text);

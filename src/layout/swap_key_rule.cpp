@@ -1,6 +1,7 @@
 #include "layout/swap_key_rule.h"
 
 #include "delivery/game_windows.h"
+#include "keys/key_matching.h"
 #include "layout/swap_keys.h"
 #include "platform/window_messages.h"
 
@@ -23,7 +24,26 @@ bool takeSwapKey(std::uint32_t message, const platform::KeyboardEvent& event, bo
     if (!wowWindowInFront && !foregroundIsGameWindow()) return false;
     state.held.set(vk);
     state.requestedSlot = slot;
+    // The modifiers held now were pressed in the same window as the key.
+    state.pressedIn = platform::foregroundWindow();
+    state.releaseOwed.reset();
+    state.releaseOwed.set(vk);
+    for (const std::uint32_t modifier : modifierKeys)
+        if (platform::keyState(static_cast<int>(modifier)) < 0) state.releaseOwed.set(modifier);
     return true;
+}
+
+void releaseWhereSwapKeyWasPressed(std::uint32_t message, const platform::KeyboardEvent& event,
+                                   bool reachesMinions, SwapKeyState& state) {
+    const std::uint32_t vk = event.vkCode;
+    if (vk >= state.releaseOwed.size() || !state.releaseOwed.test(vk)) return;
+    state.releaseOwed.reset(vk);
+    const platform::WindowId pressedIn = state.pressedIn;
+    if (state.releaseOwed.none()) state.pressedIn = 0;
+    if (reachesMinions || !pressedIn || platform::foregroundWindow() == pressedIn) return;
+    // Bits 24 to 31 of a key message's lParam are the hook's flags, as the
+    // broadcast rules build them.
+    platform::postMessage(pressedIn, message, vk, static_cast<std::uint32_t>(event.flags << 24));
 }
 
 int takeSwapRequest(SwapKeyState& state) {

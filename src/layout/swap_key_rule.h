@@ -15,6 +15,12 @@ struct SwapKeyState {
     // Swap keys held down: their auto-repeats ask for nothing more, or the
     // repeats reaching the new main would swap straight back.
     std::bitset<256> held;
+    // The window in front when the swap key went down (the old main), and
+    // the keys whose release it is owed: the swap key and the modifiers held
+    // with it. The swap moves the foreground before they come up, so Windows
+    // hands their key-ups to the new main.
+    platform::WindowId pressedIn = 0;
+    std::bitset<256> releaseOwed;
 };
 
 // For every key event, before the broadcast rules. True for a swap key's
@@ -23,6 +29,14 @@ struct SwapKeyState {
 // key-down the minions did receive is released there as usual.
 bool takeSwapKey(std::uint32_t message, const platform::KeyboardEvent& event, bool wowWindowInFront,
                  SwapKeyState& state);
+
+// For every key-up, before the broadcast rules: a key whose release the old
+// main is owed gets it posted there, unless the swap left that window in
+// front or the release reaches it anyway as one of the minions
+// (`reachesMinions`). The event itself still goes on to the window in front:
+// a key-up kept from Windows would leave the key down for the whole system.
+void releaseWhereSwapKeyWasPressed(std::uint32_t message, const platform::KeyboardEvent& event,
+                                   bool reachesMinions, SwapKeyState& state);
 
 // The slot asked for since the last call (0: none), for the window.
 int takeSwapRequest(SwapKeyState& state);

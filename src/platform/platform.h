@@ -332,4 +332,14 @@ bool setStartupEntry(const char* name, const std::string& command);
 // True when the value is gone afterwards (also when there was none).
 bool removeStartupEntry(const char* name);
 
+// One copy of the program per user session. The first caller in the session
+// holds the claim until its process ends; true for it, false when another
+// process of the same user in this session already holds it.
+bool claimSession();
+// The main window of the copy that holds the claim marks itself, so that a
+// second copy can bring it forward; the mark goes with the window.
+void markMainWindow(WindowId window);
+// A window of another process of this session that carries the mark, or 0.
+WindowId markedMainWindow();
+
 }  // namespace platform

@@ -25,10 +25,12 @@ std::unique_ptr<QWidget> createPauseOverlay() {
 }
 
 void updatePauseOverlay(std::unique_ptr<QWidget>& overlay, bool showWhenPaused, bool paused) {
-    if (!showWhenPaused) return;
-    if (paused && !overlay)
+    // Whatever the order in which the two switches change: the text is up
+    // exactly while both say so, and never outlives the pause.
+    const bool wanted = showWhenPaused && paused;
+    if (wanted && !overlay)
         overlay = createPauseOverlay();
-    else if (!paused && overlay)
+    else if (!wanted && overlay)
         removePauseOverlay(overlay);
 }
 

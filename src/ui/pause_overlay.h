@@ -10,9 +10,8 @@ class QWidget;
 // horizontally 50 px below the top of the primary screen, already shown.
 std::unique_ptr<QWidget> createPauseOverlay();
 
-// One timer tick's update: while showing is switched off nothing changes (an
-// overlay that is up stays up); otherwise the overlay is up exactly while
-// broadcasting is paused. Created once per pause, not on every tick.
+// One timer tick's update: the overlay is up exactly while broadcasting is
+// paused and showing is switched on. Created once per pause, not on every tick.
 void updatePauseOverlay(std::unique_ptr<QWidget>& overlay, bool showWhenPaused, bool paused);
 
 // Closes and destroys the overlay, if it is up.

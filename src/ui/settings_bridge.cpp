@@ -1,6 +1,9 @@
 #include "ui/settings_bridge.h"
 
 #include "keys/key_parser.h"
+#include "ui/key_field_notes.h"
+#include "ui/last_valid_keys.h"
+#include "ui/settings_store.h"
 #include "ui/form.h"
 #include "ui/ui.h"
 
@@ -58,6 +61,7 @@ void MainWindow::textChanged() {
     QPlainTextEdit* editor = ui->blackRadioButton->isChecked() ? ui->excludedKeys : ui->includedKeys;
     KeyListParseResult result = parseKeyList(editor->toPlainText());
     setTextColour(editor, result.hasInvalidEntry ? Qt::red : Qt::black);
+    editor->setToolTip(keyListNote(result));
     // The entries that parsed are in force even when others did not.
     storeKeyList(std::move(result.keys));
 }
@@ -68,15 +72,51 @@ void MainWindow::modeToggled() {
 }
 
 void MainWindow::pauseTextChanged() {
-    const std::optional<KeySpec> key = parseSingleKey(ui->pauseKeyLineEdit->text());
+    const QString text = ui->pauseKeyLineEdit->text();
+    const std::optional<KeySpec> key = parseSingleKey(text);
     setTextColour(ui->pauseKeyLineEdit, key ? Qt::black : Qt::red);
-    if (key) storePauseKey(*key);
+    if (key) {
+        storePauseKey(*key);
+        pauseKeyInForce = text.trimmed();
+    }
+    ui->pauseKeyLineEdit->setToolTip(singleKeyFieldNote(parseKeyList(text), pauseKeyInForce));
 }
 
 void MainWindow::forwardTextChanged() {
-    const std::optional<KeySpec> key = parseSingleKey(ui->forwardKeyLineEdit->text());
+    const QString text = ui->forwardKeyLineEdit->text();
+    const std::optional<KeySpec> key = parseSingleKey(text);
     setTextColour(ui->forwardKeyLineEdit, key ? Qt::black : Qt::red);
-    if (key) pendingForwardKey = *key;
+    if (key) {
+        pendingForwardKey = *key;
+        forwardKeyInForce = text.trimmed();
+    }
+    ui->forwardKeyLineEdit->setToolTip(singleKeyFieldNote(parseKeyList(text), forwardKeyInForce));
+}
+
+void MainWindow::putLastValidKeysInForce() {
+    // A stored text that does not parse would leave no key in force at all:
+    // the key of the previous run stands in until the field parses. With none
+    // kept, a pause key that names a wrong key falls back to its default (a
+    // typo must not send chat to the minions), while an empty one still means
+    // no pause key, as it always has; the forward key stays unset, as on a
+    // first start.
+    const QString pauseText = ui->pauseKeyLineEdit->text();
+    if (!parseSingleKey(pauseText)) {
+        const QString fallback = pauseText.trimmed().isEmpty() ? QString() : defaultPauseKey;
+        pauseKeyInForce = lastValidKeyText(settings, "pauseKey", fallback);
+        if (const std::optional<KeySpec> key = parseSingleKey(pauseKeyInForce)) storePauseKey(*key);
+        pauseTextChanged();
+    }
+    if (!parseSingleKey(ui->forwardKeyLineEdit->text())) {
+        forwardKeyInForce = lastValidKeyText(settings, "forwardKey", QString());
+        if (const std::optional<KeySpec> key = parseSingleKey(forwardKeyInForce)) pendingForwardKey = *key;
+        forwardTextChanged();
+    }
+}
+
+void MainWindow::saveLastValidKeys() {
+    keepLastValidKeyText(settings, "pauseKey", ui->pauseKeyLineEdit->text(), pauseKeyInForce);
+    keepLastValidKeyText(settings, "forwardKey", ui->forwardKeyLineEdit->text(), forwardKeyInForce);
 }
 
 void MainWindow::showActiveKeyList() {

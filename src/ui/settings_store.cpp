@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QStringList>
+#include <span>
 
 const QString defaultExcludedKeys = QStringLiteral(
     "MOUSEWHEEL\n"
@@ -98,4 +99,15 @@ void saveFormToSettings(QSettings& settings, const Ui::UI& form) {
     settings.setValue(QStringLiteral("includedKeys"), form.includedKeys->toPlainText());
     saveCheckBoxes(settings, form, programKeys);
     settings.setValue(QStringLiteral("lastVersion"), QLatin1String(programVersion));
+}
+
+void onEveryStoredChange(const Ui::UI& form, QObject* context, const std::function<void()>& changed) {
+    for (const auto& keys : {std::span<const CheckBoxKey>(featureKeys), std::span<const CheckBoxKey>(programKeys)})
+        for (const CheckBoxKey& entry : keys)
+            QObject::connect(form.*entry.checkBox, &QCheckBox::toggled, context, changed);
+    QObject::connect(form.blackRadioButton, &QRadioButton::toggled, context, changed);
+    QObject::connect(form.pauseKeyLineEdit, &QLineEdit::textChanged, context, changed);
+    QObject::connect(form.forwardKeyLineEdit, &QLineEdit::textChanged, context, changed);
+    QObject::connect(form.excludedKeys, &QPlainTextEdit::textChanged, context, changed);
+    QObject::connect(form.includedKeys, &QPlainTextEdit::textChanged, context, changed);
 }

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 // programVersion, generated from the file VERSION.
 #include "herdcaller_version.h"
 
+class QObject;
 class QSettings;
 namespace Ui {
 class UI;
@@ -24,3 +26,6 @@ extern const QString defaultForwardKey;
 void loadFormFromSettings(QSettings& settings, Ui::UI& form);
 // Every key from its widget, then "lastVersion". Does not sync.
 void saveFormToSettings(QSettings& settings, const Ui::UI& form);
+
+// Calls `changed` whenever a widget whose state is stored changes.
+void onEveryStoredChange(const Ui::UI& form, QObject* context, const std::function<void()>& changed);

@@ -13,8 +13,10 @@
 #include "ui/form_scroll.h"
 #include "ui/guide_pages.h"
 #include "ui/help_texts.h"
+#include "ui/key_list_margins.h"
 #include "ui/pause_overlay.h"
 #include "ui/program_tray.h"
+#include "ui/settings_autosave.h"
 #include "ui/settings_store.h"
 #include "ui/status_notices.h"
 #include "ui/status_text.h"
@@ -49,6 +51,8 @@ MainWindow::MainWindow()
       ui(std::make_unique<Ui::UI>()),
       settings(QStringLiteral("HerdCaller"), QString()) {
     ui->setupUi(this);
+    keepTextClearOf(*ui->excludedKeys, *ui->helpButton);
+    keepTextClearOf(*ui->includedKeys, *ui->helpButton);
     // Too tall for some screens (a 768-pixel one, or 1080 at 150 %): there the
     // form scrolls.
     putFormInScrollArea(*this);
@@ -59,6 +63,11 @@ MainWindow::MainWindow()
     loadSettings();
     // Without a team stored this is no team, and the games of old.
     startTeams(loadTeams(settings));
+    // After loading, which changes every widget: only the player's changes count.
+    saveShortlyAfterEachChange(*this, *ui, [this] {
+        saveSettings();
+        settings.sync();
+    });
     startTimer(tickIntervalMs, Qt::CoarseTimer);
     // Layouts are off, and no key is a swap key, until the player turns them
     // on in their window. The controller is a child of the window: it goes
@@ -104,11 +113,15 @@ void MainWindow::loadSettings() {
     loadFormFromSettings(settings, *ui);
     pauseTextChanged();
     forwardTextChanged();
+    putLastValidKeysInForce();
     showActiveKeyList();
     textChanged();
 }
 
-void MainWindow::saveSettings() { saveFormToSettings(settings, *ui); }
+void MainWindow::saveSettings() {
+    saveFormToSettings(settings, *ui);
+    saveLastValidKeys();
+}
 
 void MainWindow::timerEvent(QTimerEvent*) {
     publishSettings();

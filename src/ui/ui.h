@@ -53,10 +53,17 @@ private:
     void showHelp(const HelpText& help);
     // Which list editor is in force follows the radio buttons.
     void showActiveKeyList();
+    // Start-up and saving of the "lastValid" group (settings_bridge.cpp).
+    void putLastValidKeysInForce();
+    void saveLastValidKeys();
 
     std::unique_ptr<Ui::UI> ui;
     QSettings settings;
     std::unique_ptr<QWidget> pauseOverlay;
     // The last valid key of the forward key field; no key until one parses.
     KeySpec pendingForwardKey;
+    // The texts of the pause and forward keys in force: what the field said
+    // when it last parsed, kept while it does not.
+    QString pauseKeyInForce;
+    QString forwardKeyInForce;
 };

@@ -3,7 +3,9 @@
 // passed on to the game in front.
 #include "broadcast/keyboard_hook.h"
 #include "broadcast/running_broadcast.h"
+#include "keys/key_parser.h"
 #include "layout/swap_keys.h"
+#include "settings/broadcast_settings.h"
 #include "support/queue_support.h"
 #include "support/test_support.h"
 
@@ -106,6 +108,57 @@ TEST_F(SwapKeyHook, AKeyTheMinionsHoldIsStillReleasedOnThem) {
     fire(WM_KEYUP, VK_F3, keyUp);
     EXPECT_EQ(takeRequest(), 3);
     EXPECT_EQ(takeQueued(), (Records{{WM_KEYDOWN, VK_F3, 0, 1, -1}, {WM_KEYUP, VK_F3, 0x80000000, 1, -1}}));
+}
+
+// The swap key went down in the old main (0x10); the swap then brings 0x20
+// to the front, so Windows hands the key-ups to 0x20. The old main still gets
+// the release of the swap key and of control, posted to it, unless control's
+// release reaches it anyway as one of the minions. Whole traces: nothing else
+// is posted.
+TEST_F(SwapKeyHook, TheReleasesGoToTheWindowThatGotThePresses) {
+    struct Case {
+        const char* name;
+        const char* blackList;
+        bool controlUpFirst;
+        WindowId frontAfterSwap;
+        std::string trace;
+        Records queued;
+    };
+    const Records controlBroadcast{{WM_KEYDOWN, VK_LCONTROL, 0, 1, -1}, {WM_KEYUP, VK_LCONTROL, 0x80000000, 1, -1}};
+    const Case cases[] = {
+        {"control broadcast", "", false, 0x20, "t=0 post 0x10 WM_KEYUP w=0x72 l=0x80000000\n", controlBroadcast},
+        {"control excluded", "whatever LCONTROL", false, 0x20,
+         "t=0 post 0x10 WM_KEYUP w=0x72 l=0x80000000\nt=0 post 0x10 WM_KEYUP w=0xA2 l=0x80000000\n", {}},
+        {"control let go first", "whatever LCONTROL", true, 0x20,
+         "t=0 post 0x10 WM_KEYUP w=0xA2 l=0x80000000\nt=0 post 0x10 WM_KEYUP w=0x72 l=0x80000000\n", {}},
+        {"no swap happened", "whatever LCONTROL", false, 0x10, "", {}},
+    };
+    for (const Case& c : cases) {
+        sim::setForeground(0x10);
+        storeKeyList(parseKeyList(QString::fromLatin1(c.blackList)).keys);
+        sim::clearTrace();
+        holdKey(VK_LCONTROL);
+        fire(WM_KEYDOWN, VK_LCONTROL);
+        fire(WM_KEYDOWN, VK_F3);
+        EXPECT_EQ(takeRequest(), 3) << c.name;
+        sim::setForeground(c.frontAfterSwap);  // what the layout's timer does next
+        auto releaseControl = [] {
+            holdKey(VK_LCONTROL, false);
+            fire(WM_KEYUP, VK_LCONTROL, keyUp);
+        };
+        if (c.controlUpFirst) releaseControl();
+        fire(WM_KEYUP, VK_F3, keyUp);
+        if (!c.controlUpFirst) releaseControl();
+        // A later press and release of control owes the old main nothing.
+        holdKey(VK_LCONTROL);
+        fire(WM_KEYDOWN, VK_LCONTROL);
+        holdKey(VK_LCONTROL, false);
+        fire(WM_KEYUP, VK_LCONTROL, keyUp);
+        EXPECT_EQ(sim::traceText(), c.trace) << c.name;
+        Records queued = c.queued;
+        if (!queued.empty()) queued.insert(queued.end(), c.queued.begin(), c.queued.end());
+        EXPECT_EQ(takeQueued(), queued) << c.name;
+    }
 }
 
 }  // namespace

@@ -657,6 +657,72 @@ def i_key_held_while_closing(run, d):
     d.expect_nothing(d.other)
 
 
+def program_state(run, d):
+    return run.helper("state", d.program_window).split()[1]
+
+
+def j_second_copy(run, d):
+    """A second herdcaller.exe, started while the first runs minimised behind
+    the main game window, ends at once with exit code 0 and brings the first
+    one's window back to the front; keys still reach each minion once."""
+    if not d.program or d.program.poll() is not None:
+        d.start_program()
+    run.helper("minimize", d.program_window)
+    run.wait_for(lambda: program_state(run, d) == "minimized", "the program's window to be minimised")
+    run.helper("foreground", d.main.hwnd)
+    began = time.monotonic()
+    status, output = run.wine("herdcaller-second", run.args.herdcaller, timeout=30)
+    if status != 0:
+        raise ScenarioFailure(f"the second herdcaller.exe ended with exit code {status}: {output.strip()}")
+    run.say(f"   the second copy ended after {time.monotonic() - began:.1f} s")
+    run.wait_for(lambda: foreground_window(run) == d.program_window and program_state(run, d) == "normal",
+                 "the first copy's window restored and in front")
+    if d.program.poll() is not None:
+        raise ScenarioFailure(f"the first herdcaller.exe ended ({d.program.returncode}) when the second started")
+
+    d.mark()
+    keys = [ord("7"), ord("8")]
+    run.helper("foreground", d.main.hwnd, "key", "7", "8")
+    d.wait_posted([d.d3d, d.triui], 2 * len(keys), "7 and 8 after the second start")
+    for minion in (d.d3d, d.triui):
+        d.expect(minion, "posted keystrokes (once each)", minion.posted_keys(), broadcast(keys))
+    d.expect(d.main, "posted keystrokes", d.main.posted_keys(), [])
+    d.expect_nothing(d.other)
+
+
+def k_kill_after_a_change(run, d):
+    """A box ticked in herdcaller.exe is stored within a second: the process
+    killed a second later (no close, no end of session), the next start has
+    it. SPACE toggles the window's first box, "Left click sends assist macro"."""
+    if not d.program or d.program.poll() is not None:
+        d.start_program()
+    # Nothing stored yet (no earlier run closed): the window shows the defaults.
+    before = read_settings(run) or dict(DEFAULT_SETTINGS, lastVersion=VERSION)
+    flipped = "false" if before["emitAssist"] == "true" else "true"
+    run.helper("foreground", d.program_window, "key", hex(VK_SPACE))
+    time.sleep(1.0)
+    status, output = run.wine("taskkill", "taskkill", "/F", "/IM", "herdcaller.exe")
+    if status != 0:
+        raise ScenarioFailure(f"taskkill failed ({status}): {output.strip()}")
+    try:
+        d.program.wait(timeout=min(10, run.remaining()))
+    except subprocess.TimeoutExpired:
+        raise ScenarioFailure("herdcaller.exe still runs 10 s after taskkill /F")
+    after = dict(before, emitAssist=flipped)
+    values = read_settings(run)
+    if values != after:
+        raise ScenarioFailure(f"after the kill the store holds {values}; expected {after}")
+
+    # The next start reads the change (a close would write back whatever it had read).
+    d.start_program()
+    status = d.close_program()
+    if status != 0:
+        raise ScenarioFailure(f"herdcaller.exe ended with exit code {status} after WM_CLOSE")
+    values = read_settings(run)
+    if values != after:
+        raise ScenarioFailure(f"after the next run the store holds {values}; expected {after}")
+
+
 def set_setting(run, name, value):
     status, output = run.wine("reg-add", "reg", "add", REGISTRY_KEY, "/v", name, "/t", "REG_SZ", "/d", value, "/f")
     if status != 0:
@@ -756,6 +822,9 @@ SCENARIOS = [
      True),
     ("i. a key held in the main while WM_CLOSE ends the program is let go of on each minion", i_key_held_while_closing,
      True),
+    ("j. a second herdcaller.exe brings the first to the front and exits; keys reach each minion once",
+     j_second_copy, True),
+    ("k. a change survives herdcaller.exe being killed a second later", k_kill_after_a_change, True),
 ]
 
 

@@ -2,7 +2,15 @@
 #include "keys/key_parser.h"
 #include "support/test_support.h"
 
+#include <ostream>
 #include <vector>
+
+// Printable for gtest, found by argument lookup.
+void PrintTo(const InvalidKeyEntry& entry, std::ostream* out);
+void PrintTo(const InvalidKeyEntry& entry, std::ostream* out) {
+    *out << '{' << '"' << entry.entry.toStdString() << "\", \"" << entry.word.toStdString() << "\", "
+         << static_cast<int>(entry.fault) << '}';
+}
 
 namespace {
 
@@ -128,6 +136,32 @@ TEST(KeyParser, SplitsAtCommasAndLineFeeds) {
         EXPECT_EQ(result.keys, c.keys) << '"' << c.text << '"';
         EXPECT_EQ(result.hasInvalidEntry, c.hasInvalidEntry) << '"' << c.text << '"';
     }
+}
+
+// Each dropped entry comes back as typed (case and inner blanks kept), with
+// the word that names nothing; the keys that parsed are still all there.
+TEST(KeyParser, NamesEachDroppedEntryAndWhy) {
+    using enum KeyEntryFault;
+    struct Case {
+        const char* text;
+        std::vector<InvalidKeyEntry> invalid;
+    };
+    const Case cases[] = {
+        {"A, B\nwhatever ESCAPE", {}},
+        {"F99", {{"F99", "F99", notAKeyName}}},
+        {"a, f99, control  Foo, b", {{"f99", "f99", notAKeyName}, {"control  Foo", "Foo", notAKeyName}}},
+        {"A B", {{"A B", "", twoKeys}}},
+        {"alt", {{"alt", "", noKey}}},
+        {"A, ,B", {{"", "", noKey}}},
+        {"alt F13 SPACE", {{"alt F13 SPACE", "F13", notAKeyName}}},
+        {"00", {{"00", "00", notAKeyName}}},
+    };
+    for (const Case& c : cases) {
+        const KeyListParseResult result = parseKeyList(QString::fromUtf8(c.text));
+        EXPECT_EQ(result.invalidEntries, c.invalid) << '"' << c.text << '"';
+        EXPECT_EQ(result.hasInvalidEntry, !c.invalid.empty()) << '"' << c.text << '"';
+    }
+    EXPECT_EQ(parseKeyList(QStringLiteral("a, f99, b")).keys, (KeySpecList{{0x41}, {0x42}}));
 }
 
 // The whole vocabulary, name by name, written down from the virtual-key codes

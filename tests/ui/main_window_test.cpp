@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -312,13 +313,61 @@ private slots:
         QCOMPARE(pauseOverlays().size(), 1);
         showPause->click();
         tick(*window);
-        QCOMPARE(pauseOverlays().size(), 1);
+        QCOMPARE(pauseOverlays().size(), 0);
         setBroadcastPaused(false);
         tick(*window);
-        QCOMPARE(pauseOverlays().size(), 1);
+        QCOMPARE(pauseOverlays().size(), 0);
         showPause->click();
         tick(*window);
         QCOMPARE(pauseOverlays().size(), 0);
+    }
+
+    // Every order of the two switches, a tick after each step: the text is up
+    // exactly while broadcasting is paused and "Show text when paused" is on.
+    void theOverlayFollowsBothSwitchesInEveryOrder_data() {
+        QTest::addColumn<QString>("steps");  // P: pause, R: resume, U: untick, T: tick the box
+        QTest::addColumn<QString>("shown");  // after each step: 1 up, 0 not
+        QTest::newRow("pause, untick, resume") << "PUR" << "100";
+        QTest::newRow("pause, untick, resume, tick") << "PURT" << "1000";
+        QTest::newRow("pause, untick, tick, resume") << "PUTR" << "1010";
+        QTest::newRow("untick, pause, tick, resume") << "UPTR" << "0010";
+        QTest::newRow("untick, pause, resume, tick") << "UPRT" << "0000";
+        QTest::newRow("pause, resume, untick, pause") << "PRUP" << "1000";
+    }
+    void theOverlayFollowsBothSwitchesInEveryOrder() {
+        QFETCH(QString, steps);
+        QFETCH(QString, shown);
+        auto* showPause = widget<QCheckBox>("showPauseCheckBox");
+        QString seen;
+        for (const QChar step : steps) {
+            if (step == QLatin1Char('P') || step == QLatin1Char('R')) setBroadcastPaused(step == QLatin1Char('P'));
+            if (step == QLatin1Char('U') || step == QLatin1Char('T')) showPause->setChecked(step == QLatin1Char('T'));
+            tick(*window);
+            seen += QString::number(pauseOverlays().size());
+        }
+        QCOMPARE(seen, shown);
+    }
+
+    // The "?" button stays where the form puts it, over the list editors'
+    // corner; their text is kept out from under it by a margin.
+    void noListTextRunsUnderTheHelpButton() {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        auto* button = widget<QPushButton>("helpButton");
+        const QRect buttonPlace = button->geometry();
+        QCOMPARE(buttonPlace, QRect(220, 90, 31, 31));
+        for (const char* name : {"excludedKeys", "includedKeys"}) {
+            auto* editor = widget<QPlainTextEdit>(name);
+            editor->setPlainText(QStringLiteral("B, C, U, P, K, N, Y, L, M, J, O, T, I, H, whatever ESCAPE"));
+            editor->setVisible(true);
+            QCoreApplication::processEvents();
+            QWidget* viewport = editor->viewport();
+            const QRect textPlace(viewport->mapTo(button->parentWidget(), QPoint(0, 0)), viewport->size());
+            QVERIFY2(!textPlace.intersects(buttonPlace), name);
+            QVERIFY2(textPlace.width() > editor->width() / 2, name);
+        }
+        QCOMPARE(widget<QPlainTextEdit>("excludedKeys")->geometry(), QRect(10, 80, 251, 211));
+        QCOMPARE(widget<QPlainTextEdit>("includedKeys")->geometry(), QRect(30, 80, 251, 211));
     }
 
     void pausingWithShowTextOffShowsNothingUntilItIsChecked() {

@@ -135,6 +135,34 @@ private slots:
         QVERIFY(*copyKeyList() == (KeySpecList{{keyA}, {keyB}}));
     }
 
+    // A red field says in its tooltip which entries are wrong and why; a
+    // field that parses has none.
+    void aRedFieldNamesItsWrongEntries() {
+        auto* editor = widget<QPlainTextEdit>("excludedKeys");
+        QCOMPARE(editor->toolTip(), QString());
+        editor->setPlainText(QStringLiteral("A, F99\ncontrol B C, alt,\nB"));
+        QCOMPARE(editor->toolTip(), QStringLiteral("F99 is not a key name.\n"
+                                                   "\"control B C\" names two keys; separate them by a comma.\n"
+                                                   "\"alt\" names no key, only modifiers.\n"
+                                                   "These entries are ignored; the others are in use."));
+        editor->setPlainText(QStringLiteral("A, B"));
+        QCOMPARE(editor->toolTip(), QString());
+
+        auto* pause = widget<QLineEdit>("pauseKeyLineEdit");
+        QCOMPARE(pause->toolTip(), QString());
+        pause->setText(QStringLiteral("Foo"));
+        QCOMPARE(pause->toolTip(), QStringLiteral("Foo is not a key name.\nIn use meanwhile: ENTER"));
+        pause->setText(QString());
+        QCOMPARE(pause->toolTip(), QStringLiteral("No key given.\nIn use meanwhile: ENTER"));
+        pause->setText(QStringLiteral("F5"));
+        QCOMPARE(pause->toolTip(), QString());
+
+        store.write(QStringLiteral("forwardKey"), QStringLiteral("F13"));
+        window = std::make_unique<MainWindow>();
+        QCOMPARE(widget<QLineEdit>("forwardKeyLineEdit")->toolTip(),
+                 QStringLiteral("F13 is not a key name.\nNo key is in use until one parses."));
+    }
+
     void editingTheHiddenListChangesNothing() {
         auto* hidden = widget<QPlainTextEdit>("includedKeys");
         const KeySpecList blackList = *copyKeyList();

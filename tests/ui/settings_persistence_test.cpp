@@ -17,6 +17,8 @@
 #include <memory>
 #include <new>
 
+Q_DECLARE_METATYPE(KeySpec)
+
 namespace {
 
 const QString defaultBlackList = QStringLiteral(
@@ -216,6 +218,98 @@ private slots:
         QVERIFY(!widget<QCheckBox>("emitAssistCheckBox")->isChecked());
         // The rest keeps its defaults.
         QVERIFY(widget<QCheckBox>("emitAssistRCheckBox")->isChecked());
+    }
+
+    // A stored pause or forward key that does not parse: the key that was in
+    // force (kept beside it); with none kept, ENTER for a pause key naming a
+    // wrong key, no key for an empty one (as before) and no forward key;
+    // the field still shows what was typed, red, and says what is used.
+    void anUnparsableStoredKeyLeavesTheLastValidKeyInForce_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QVariant>("kept");
+        QTest::addColumn<KeySpec>("pauseKey");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("nothing kept") << "F99" << QVariant() << KeySpec{platform::VK_RETURN}
+                                      << "F99 is not a key name.\nIn use meanwhile: ENTER";
+        QTest::newRow("a kept key") << "F99" << QVariant(QStringLiteral("alt P"))
+                                    << KeySpec{0x50, {modifierAlt}, false}
+                                    << "F99 is not a key name.\nIn use meanwhile: alt P";
+        QTest::newRow("a kept text that does not parse either")
+            << "ENTER, SPACE" << QVariant(QStringLiteral("F13")) << KeySpec{platform::VK_RETURN}
+            << "One key only: this field takes a single key.\nIn use meanwhile: ENTER";
+        QTest::newRow("an empty field, nothing kept: no pause key, as before")
+            << "" << QVariant() << KeySpec{} << "No key given.\nNo key is in use until one parses.";
+        QTest::newRow("an empty field with a kept key") << "" << QVariant(QStringLiteral("F6")) << KeySpec{0x75}
+                                                        << "No key given.\nIn use meanwhile: F6";
+        QTest::newRow("a valid stored key wins") << "F5" << QVariant(QStringLiteral("F6")) << KeySpec{0x74}
+                                                  << QString();
+    }
+    void anUnparsableStoredKeyLeavesTheLastValidKeyInForce() {
+        QFETCH(QString, stored);
+        QFETCH(QVariant, kept);
+        QFETCH(KeySpec, pauseKey);
+        QFETCH(QString, note);
+        store.write(QStringLiteral("pauseKey"), stored);
+        if (kept.isValid()) store.write(QStringLiteral("lastValid/pauseKey"), kept);
+        window = std::make_unique<MainWindow>();
+        auto* field = widget<QLineEdit>("pauseKeyLineEdit");
+        QCOMPARE(field->text(), stored);
+        QCOMPARE(copyPauseKey(), pauseKey);
+        QCOMPARE(field->toolTip(), note);
+        QCOMPARE(textColour(field), QColor(note.isEmpty() ? Qt::black : Qt::red));
+    }
+
+    // Typed valid, then broken, then a restart in a fresh process: the same
+    // keys are in force as before it; once the fields parse again the kept
+    // copies go.
+    void theKeysInForceSurviveARestartWhileTheirFieldsDoNotParse() {
+        window = std::make_unique<MainWindow>();
+        auto* pause = widget<QLineEdit>("pauseKeyLineEdit");
+        auto* forward = widget<QLineEdit>("forwardKeyLineEdit");
+        pause->setText(QStringLiteral("F5"));
+        pause->setText(QStringLiteral("F99"));
+        forward->setText(QStringLiteral("E"));
+        forward->setText(QStringLiteral("alt"));
+        window->close();
+        QCOMPARE(store.storedText(QStringLiteral("pauseKey")), QStringLiteral("F99"));
+        QCOMPARE(store.storedText(QStringLiteral("forwardKey")), QStringLiteral("alt"));
+        QSettings settings(QStringLiteral("HerdCaller"), QString());
+        QCOMPARE(settings.value(QStringLiteral("lastValid/pauseKey")).toString(), QStringLiteral("F5"));
+        QCOMPARE(settings.value(QStringLiteral("lastValid/forwardKey")).toString(), QStringLiteral("E"));
+
+        resetSharedState();
+        window = std::make_unique<MainWindow>();
+        tick(*window);
+        QCOMPARE(widget<QLineEdit>("pauseKeyLineEdit")->text(), QStringLiteral("F99"));
+        QCOMPARE(copyPauseKey(), KeySpec{0x74});
+        QCOMPARE(copyProgramOptions().forwardKey, KeySpec{0x45});
+        QCOMPARE(widget<QLineEdit>("forwardKeyLineEdit")->toolTip(),
+                 QStringLiteral("\"alt\" names no key, only modifiers.\nIn use meanwhile: E"));
+
+        widget<QLineEdit>("pauseKeyLineEdit")->setText(QStringLiteral("F6"));
+        widget<QLineEdit>("forwardKeyLineEdit")->setText(QStringLiteral("R"));
+        window->close();
+        settings.sync();
+        QVERIFY(!settings.contains(QStringLiteral("lastValid/pauseKey")));
+        QVERIFY(!settings.contains(QStringLiteral("lastValid/forwardKey")));
+        QCOMPARE(widget<QLineEdit>("pauseKeyLineEdit")->toolTip(), QString());
+    }
+
+    // Written half a second after a change, without closing; starting and
+    // loading write nothing.
+    void aChangeReachesTheStoreSoonWithoutAClose() {
+        window = std::make_unique<MainWindow>();
+        QTest::qWait(800);
+        QCOMPARE(store.storedText(QStringLiteral("lastVersion")), QString());
+        widget<QCheckBox>("emitConfirmCheckBox")->click();
+        widget<QLineEdit>("pauseKeyLineEdit")->setText(QStringLiteral("F7"));
+        QTRY_COMPARE_WITH_TIMEOUT(store.storedText(QStringLiteral("emitConfirm")), QStringLiteral("true"), 1000);
+        QCOMPARE(store.storedText(QStringLiteral("pauseKey")), QStringLiteral("F7"));
+        QCOMPARE(QSettings(QStringLiteral("HerdCaller"), QString()).value(QStringLiteral("emitConfirm")).toBool(),
+                 true);
+        // A later change gets its own write.
+        widget<QPlainTextEdit>("excludedKeys")->setPlainText(QStringLiteral("F1"));
+        QTRY_COMPARE_WITH_TIMEOUT(store.storedText(QStringLiteral("excludedKeys")), QStringLiteral("F1"), 1000);
     }
 };
 

@@ -154,4 +154,11 @@ std::vector<Rect> windowRects(const std::vector<WindowId>& ids);
 std::map<std::string, std::string> startupEntries();
 void setStartupEntries(const std::map<std::string, std::string>& entries);
 
+// --- One copy per session -------------------------------------------------------
+// claimSession answers true once per reset ("t=0 session-claimed"), then false
+// ("t=0 session-taken"); markMainWindow records "t=0 mark-main 0x50", and
+// markedMainWindow answers that window while it exists.
+// Another copy already runs, with this main window (0: none yet).
+void claimSessionElsewhere(WindowId mainWindow);
+
 }  // namespace sim

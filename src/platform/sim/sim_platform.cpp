@@ -56,6 +56,11 @@ struct Desktop {
     std::map<int, int> keyStateReads;
     std::function<void(std::uint64_t until)> duringSleep;
     std::map<std::string, std::string> startupEntries;
+    // One copy per session: whether a process holds the claim, and the main
+    // window marked by the one that does (another process's, as the program
+    // sees it).
+    bool sessionClaimed = false;
+    platform::WindowId markedMainWindow = 0;
 };
 
 // Recursive: a hook procedure fired by a test calls back into the platform.
@@ -792,9 +797,34 @@ bool bringToForeground(WindowId window) {
     return true;
 }
 
+bool claimSession() {
+    Lock lock(desktopMutex);
+    const bool first = !desktop.sessionClaimed;
+    desktop.sessionClaimed = true;
+    record(first ? "session-claimed" : "session-taken");
+    return first;
+}
+
+void markMainWindow(WindowId window) {
+    Lock lock(desktopMutex);
+    record("mark-main " + hex(window));
+    desktop.markedMainWindow = window;
+}
+
+WindowId markedMainWindow() {
+    Lock lock(desktopMutex);
+    return findWindow(desktop.markedMainWindow) ? desktop.markedMainWindow : 0;
+}
+
 }  // namespace platform
 
 namespace sim {
+
+void claimSessionElsewhere(WindowId mainWindow) {
+    Lock lock(desktopMutex);
+    desktop.sessionClaimed = true;
+    desktop.markedMainWindow = mainWindow;
+}
 
 void setMonitors(const std::vector<platform::Monitor>& monitors) {
     Lock lock(desktopMutex);
