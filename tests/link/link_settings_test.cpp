@@ -204,6 +204,11 @@ TEST_F(LinkSettings, ABadStoredAddressIsLeftOutAndTheBindingGoesRound) {
     EXPECT_EQ(loadPairedPcs(*open()), pcs);
     EXPECT_EQ(open()->value(QStringLiteral("link/pairedPcs/1/boundToAddress")).toString(), QStringLiteral("true"));
     EXPECT_FALSE(open()->contains(QStringLiteral("link/pairedPcs/2/boundToAddress")));
+
+    // The link compares the address a connection comes from as text: a PC
+    // known by its host name and stored as bound would never be let in.
+    savePairedPcs(*open(), {{"pc-three", 47190, key, true}});
+    EXPECT_EQ(loadPairedPcs(*open()), (std::vector<PairedPc>{{"pc-three", 47190, key, false}}));
 }
 
 TEST_F(LinkSettings, TheListenAddressGoesRoundAndEveryInterfaceIsTheDefault) {

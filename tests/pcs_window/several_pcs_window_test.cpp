@@ -179,13 +179,28 @@ private slots:
         QCOMPARE(child<QLabel>(window, "messageLabel")->text(), QStringLiteral("That PC is paired already."));
         // Added by its IP address, a PC is bound to it; by a host name, not.
         QCOMPARE(storedPcs(), (std::vector<PairedPc>{{"192.168.1.20", 47190, a, true}, {"pc-two.lan", 5000, b}}));
-        // Nothing listens at either address: linked, and not connected.
+        // Nothing listens at either address: linked, and not connected
+        // ("connecting" at first, "no answer" once it has tried long enough).
         const QString later = QStringLiteral("not connected");
-        QCOMPARE(rows(*child<QTableWidget>(window, "pcTable")),
+        const auto notConnected = [](QStringList shown) {
+            for (QString& row : shown)
+                row.replace(QStringLiteral("|connecting|"), QStringLiteral("|not connected|"))
+                    .replace(QStringLiteral("|no answer|"), QStringLiteral("|not connected|"));
+            return shown;
+        };
+        QCOMPARE(notConnected(rows(*child<QTableWidget>(window, "pcTable"))),
                  (QStringList{"192.168.1.20|47190|" + keyText(a) + "|" + later + "|",
                               "pc-two.lan|5000|" + keyText(b) + "|" + later + "|"}));
         QCOMPARE(child<QTableWidget>(window, "pcTable")->item(0, 4)->checkState(), Qt::Checked);
         QCOMPARE(child<QTableWidget>(window, "pcTable")->item(1, 4)->checkState(), Qt::Unchecked);
+        // The binding is the player's to change, and stored at once; the link
+        // compares addresses as text, so a PC known by its host name cannot
+        // be bound to it.
+        child<QTableWidget>(window, "pcTable")->item(0, 4)->setCheckState(Qt::Unchecked);
+        QCOMPARE(storedPcs(), (std::vector<PairedPc>{{"192.168.1.20", 47190, a, false}, {"pc-two.lan", 5000, b}}));
+        child<QTableWidget>(window, "pcTable")->item(0, 4)->setCheckState(Qt::Checked);
+        QCOMPARE(storedPcs(), (std::vector<PairedPc>{{"192.168.1.20", 47190, a, true}, {"pc-two.lan", 5000, b}}));
+        QVERIFY(!(child<QTableWidget>(window, "pcTable")->item(1, 4)->flags() & Qt::ItemIsEnabled));
 
         // Remove asks first; No keeps the PC.
         child<QTableWidget>(window, "pcTable")->selectRow(0);
@@ -195,12 +210,9 @@ private slots:
         answerNextQuestion(QMessageBox::Yes);
         QTest::mouseClick(child<QPushButton>(window, "removePcButton"), Qt::LeftButton);
         QCOMPARE(storedPcs(), (std::vector<PairedPc>{{"pc-two.lan", 5000, b}}));
-        QCOMPARE(rows(*child<QTableWidget>(window, "pcTable")),
+        QCOMPARE(notConnected(rows(*child<QTableWidget>(window, "pcTable"))),
                  (QStringList{"pc-two.lan|5000|" + keyText(b) + "|" + later + "|"}));
 
-        // The binding is the player's to change, and stored at once.
-        child<QTableWidget>(window, "pcTable")->item(0, 4)->setCheckState(Qt::Checked);
-        QCOMPARE(storedPcs(), (std::vector<PairedPc>{{"pc-two.lan", 5000, b, true}}));
         // A fresh window reads the same list back.
         SeveralPcsWindow again;
         QCOMPARE(rows(*child<QTableWidget>(again, "pcTable")), rows(*child<QTableWidget>(window, "pcTable")));
