@@ -436,6 +436,27 @@ TEST_F(LinkEndpoints, StoppingAbandonsDelayedRecordsAndReleasesAtOnce) {
                                     postsToEveryGameWindow("WM_KEYUP w=0x7B l=0x80000000")}));
 }
 
+// With the Alt-Tab imitation a paced key pauses half a second or more before
+// each window: a stop during those pauses does not wait for them. The key
+// that had reached no window yet is never posted, and its release goes out
+// at once.
+TEST_F(LinkEndpoints, StoppingCutsTheAltTabPausesOfAKeyShort) {
+    ProgramOptions options;
+    options.imitateAltTab = true;
+    storeProgramOptions(options);
+    void* socket = pairedRawClient();
+    const LinkRecordBytes press = encodeLinkRecord({.message = WM_KEYDOWN, .wParam = 0x41, .delayMs = -1});
+    zmq_send(socket, press.data(), press.size(), 0);
+    ASSERT_TRUE(waitUntil([&] { return sim::traceText().find("sleep ") != std::string::npos; }));
+    const auto start = std::chrono::steady_clock::now();
+    stopLink(receiver);
+    const auto took = std::chrono::steady_clock::now() - start;
+    receiver = nullptr;
+    // Three windows' pauses would take 1.5 s at the least.
+    EXPECT_LT(took, std::chrono::milliseconds(1000));
+    EXPECT_EQ(sim::posts(), postsToEveryGameWindow("WM_KEYUP w=0x41 l=0x80000000"));
+}
+
 // Plain TCP connections that never speak, opened by another process (with
 // its own descriptor table), as a stranger on the network would: the
 // endpoint closes each when its handshake time runs out, a paired PC
