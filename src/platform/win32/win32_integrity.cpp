@@ -1,5 +1,6 @@
 // The integrity level of a window's process and of our own: the last
 // sub-authority of the token's mandatory label (advapi32).
+#include "platform/win32/win32_text.h"
 #include "platform/win32/win32_windows.h"
 
 #include <algorithm>
@@ -9,16 +10,8 @@ namespace platform {
 
 namespace {
 
-// Closes a kernel handle when it goes out of scope.
-struct OwnedHandle {
-    HANDLE handle = nullptr;
-    ~OwnedHandle() {
-        if (handle) CloseHandle(handle);
-    }
-};
-
 std::optional<IntegrityLevel> integrityOfProcess(HANDLE process) {
-    OwnedHandle token;
+    win32::OwnedHandle token;
     if (!OpenProcessToken(process, TOKEN_QUERY, &token.handle)) return std::nullopt;
     // A label is a TOKEN_MANDATORY_LABEL followed by one SID with a single
     // sub-authority: far below this size.
@@ -40,7 +33,7 @@ std::optional<IntegrityLevel> windowIntegrityLevel(WindowId window) {
     if (processId == GetCurrentProcessId()) return ownIntegrityLevel();
     // The limited right is what an elevated process still grants to others
     // of the same user; its token may then refuse to be opened all the same.
-    OwnedHandle process{OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId)};
+    win32::OwnedHandle process{OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId)};
     if (!process.handle) return std::nullopt;
     return integrityOfProcess(process.handle);
 }

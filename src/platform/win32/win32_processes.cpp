@@ -1,5 +1,6 @@
 // Starting a game client: CreateProcessW with the program named on its own,
 // so Windows neither searches for it nor reads the command line to find it.
+#include "platform/win32/win32_text.h"
 #include "platform/win32/win32_windows.h"
 
 #include <cwchar>
@@ -7,25 +8,6 @@
 namespace platform {
 
 namespace {
-
-std::wstring widened(const std::string& text) {
-    if (text.empty()) return {};
-    const int units = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    if (units <= 0) return {};
-    std::wstring result(static_cast<std::size_t>(units), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), units);
-    return result;
-}
-
-std::string narrowed(const wchar_t* text, std::size_t length) {
-    if (length == 0) return {};
-    const int wide = static_cast<int>(length);
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, wide, nullptr, 0, nullptr, nullptr);
-    if (bytes <= 0) return {};
-    std::string result(static_cast<std::size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, wide, result.data(), bytes, nullptr, nullptr);
-    return result;
-}
 
 // The system's own text for the error, in the player's language, without
 // the line break Windows ends it with.
@@ -36,7 +18,7 @@ std::string systemReason(DWORD error) {
                        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::size_t end = length;
     while (end > 0 && (text[end - 1] == L'\r' || text[end - 1] == L'\n' || text[end - 1] == L' ')) --end;
-    std::string reason = text ? narrowed(text, end) : std::string();
+    std::string reason = text ? win32::wideToUtf8(text, end) : std::string();
     if (text) LocalFree(text);
     if (reason.empty()) reason = "Windows error " + std::to_string(error);
     return reason;
@@ -46,10 +28,10 @@ std::string systemReason(DWORD error) {
 
 StartedProcess startProcess(const std::string& program, const std::string& commandLine,
                             const std::string& workingFolder) {
-    const std::wstring application = widened(program);
+    const std::wstring application = win32::utf8ToWide(program);
     // CreateProcessW may write into the command line, so it gets a copy.
-    std::wstring line = widened(commandLine);
-    const std::wstring folder = widened(workingFolder);
+    std::wstring line = win32::utf8ToWide(commandLine);
+    const std::wstring folder = win32::utf8ToWide(workingFolder);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};

@@ -1,5 +1,6 @@
 // Start with Windows: the current user's Run key, read and written as wide
 // text so that a program folder under a user name with accents stays intact.
+#include "platform/win32/win32_text.h"
 #include "platform/win32/win32_windows.h"
 
 #include <vector>
@@ -10,27 +11,10 @@ namespace {
 
 constexpr const wchar_t* runKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
-std::wstring wide(const std::string& text) {
-    if (text.empty()) return {};
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring result(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size);
-    return result;
-}
-
-std::string utf8(const std::wstring& text) {
-    if (text.empty()) return {};
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string result(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), size, nullptr, nullptr);
-    return result;
-}
-
 }  // namespace
 
 std::optional<std::string> startupEntry(const char* name) {
-    const std::wstring value = wide(name);
+    const std::wstring value = win32::utf8ToWide(name);
     DWORD bytes = 0;
     if (RegGetValueW(HKEY_CURRENT_USER, runKey, value.c_str(), RRF_RT_REG_SZ, nullptr, nullptr, &bytes) !=
         ERROR_SUCCESS)
@@ -40,18 +24,18 @@ std::optional<std::string> startupEntry(const char* name) {
     if (RegGetValueW(HKEY_CURRENT_USER, runKey, value.c_str(), RRF_RT_REG_SZ, nullptr, text.data(), &bytes) !=
         ERROR_SUCCESS)
         return std::nullopt;
-    return utf8(std::wstring(text.data()));
+    return win32::wideToUtf8(std::wstring(text.data()));
 }
 
 bool setStartupEntry(const char* name, const std::string& command) {
-    const std::wstring value = wide(name);
-    const std::wstring data = wide(command);
+    const std::wstring value = win32::utf8ToWide(name);
+    const std::wstring data = win32::utf8ToWide(command);
     const auto bytes = static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t));
     return RegSetKeyValueW(HKEY_CURRENT_USER, runKey, value.c_str(), REG_SZ, data.c_str(), bytes) == ERROR_SUCCESS;
 }
 
 bool removeStartupEntry(const char* name) {
-    const LSTATUS status = RegDeleteKeyValueW(HKEY_CURRENT_USER, runKey, wide(name).c_str());
+    const LSTATUS status = RegDeleteKeyValueW(HKEY_CURRENT_USER, runKey, win32::utf8ToWide(name).c_str());
     return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
 }
 

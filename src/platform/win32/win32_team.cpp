@@ -1,6 +1,7 @@
 // What tells one game client from another: its process and executable, its
 // title, a number kept on its window; and flashing it so the player sees
 // which it is.
+#include "platform/win32/win32_text.h"
 #include "platform/win32/win32_windows.h"
 
 #include <algorithm>
@@ -11,33 +12,8 @@ namespace platform {
 
 namespace {
 
-struct OwnedHandle {
-    HANDLE handle = nullptr;
-    ~OwnedHandle() {
-        if (handle) CloseHandle(handle);
-    }
-};
-
 // The property under which a window keeps its member number.
 constexpr wchar_t memberTagProperty[] = L"Herdcaller.MemberNumber";
-
-std::string toUtf8(const wchar_t* text, int length) {
-    if (length <= 0) return {};
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-    if (bytes <= 0) return {};
-    std::string result(static_cast<std::size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, length, result.data(), bytes, nullptr, nullptr);
-    return result;
-}
-
-std::wstring toWide(const std::string& text) {
-    if (text.empty()) return {};
-    const int units = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    if (units <= 0) return {};
-    std::wstring result(static_cast<std::size_t>(units), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), units);
-    return result;
-}
 
 // Written zero-filled into a caller's buffer, without allocating: the hook
 // thread comes here.
@@ -45,7 +21,7 @@ void executableNameInto(WindowId window, char* buffer, std::size_t size) {
     std::memset(buffer, 0, size);
     DWORD processId = 0;
     if (!GetWindowThreadProcessId(win32::toHwnd(window), &processId) || processId == 0) return;
-    OwnedHandle process{OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId)};
+    win32::OwnedHandle process{OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId)};
     if (!process.handle) return;
     wchar_t path[MAX_PATH * 4];
     DWORD length = static_cast<DWORD>(std::size(path));
@@ -110,13 +86,13 @@ std::string windowTitle(WindowId window) {
     // sends it no message, so a hung client cannot hold us up.
     wchar_t text[512];
     const int length = InternalGetWindowText(win32::toHwnd(window), text, static_cast<int>(std::size(text)));
-    return toUtf8(text, length);
+    return win32::wideToUtf8(text, static_cast<std::size_t>(std::max(length, 0)));
 }
 
 bool setWindowTitle(WindowId window, const std::string& title) {
     // SetWindowText would wait for the client's thread; a client hanging in a
     // loading screen must not hold up ours, which also runs the hooks.
-    const std::wstring wide = toWide(title);
+    const std::wstring wide = win32::utf8ToWide(title);
     DWORD_PTR result = 0;
     return SendMessageTimeoutW(win32::toHwnd(window), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()),
                                SMTO_ABORTIFHUNG | SMTO_NORMAL, 200, &result) != 0 &&
