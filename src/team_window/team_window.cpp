@@ -90,7 +90,8 @@ void TeamWindow::build() {
     auto* renameTeamButton = button("Rename", "renameTeamButton");
     auto* deleteTeamButton = button("Delete", "deleteTeamButton");
     auto* exportButton = button("Export...", "exportButton");
-    auto* importButton = button("Import...", "importButton");
+    // Alt+I, as Launch team has Alt+T: the import needs no click either.
+    auto* importButton = button("&Import...", "importButton");
     teamRow->addWidget(new QLabel(tr("Team:")));
     for (QWidget* w : std::initializer_list<QWidget*>{teamBox, teamNameField, newTeamButton, renameTeamButton,
                                                       deleteTeamButton, exportButton, importButton})

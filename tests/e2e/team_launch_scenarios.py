@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
-"""Launching a team with the real herdcaller.exe under Wine.
+"""Launching a team imported from a text file with the real herdcaller.exe under Wine.
 
-herdcaller.exe starts with a team in its settings group, as importing a team
-file leaves it (the file itself is read by the window's own test): four
-members whose program is e2e_test_game.exe, each with its own arguments
-(window class, log file, a cascaded place), window titles on and the bottom
-strip layout turned on. The "Team" window is opened with Ctrl+T and "Launch
-team" pressed with its key, Alt+T.
+A team file names four members whose program is e2e_test_game.exe, each with
+its own arguments (window class, log file, a cascaded place). herdcaller.exe
+starts with no team, window titles on and the bottom strip layout turned on
+(both live in the settings store, not in a team file). The "Team" window is
+opened with Ctrl+T, its Import button pressed with Alt+I, and in the file
+dialog (Wine's own, as Windows' is for a real player) the file's full path is
+typed on the keyboard and confirmed with Enter. "Launch team" is pressed with
+its key, Alt+T.
 
+  import    the team reaches the settings store, and no client starts until
+            Launch team is pressed
   launch    each member's client starts with the arguments typed for it,
             gets its member's title ("1 Healer", ...) and lands in its
             layout place, one after another
@@ -33,6 +37,7 @@ from scenarios import REGISTRY_KEY, TITLE, Run, ScenarioFailure, require_wine_se
 TEAMS_KEY = REGISTRY_KEY + r"\teams"
 LAYOUT_KEY = REGISTRY_KEY + r"\windowLayout"
 MEMBERS = ["Healer", "Tank", "Mage", "Rogue"]
+TEAM_NAME = "Wine raid"
 # The bottom strip of four windows on the 1280 x 1024 screen, slot 1 first
 # (layout_scenarios.py spells out the same).
 PLACES = [(0, 0, 1280, 768), (0, 768, 320, 1024), (320, 768, 640, 1024), (640, 768, 960, 1024)]
@@ -56,6 +61,7 @@ class Team:
         self.program_window = None
         self.team_window = None
         self.logs = [os.path.join(run.args.work, f"member {i + 1}.log") for i in range(len(MEMBERS))]
+        self.team_file = os.path.join(run.args.work, "raid team.txt")
 
     def write_store(self):
         run = self.run
@@ -63,19 +69,23 @@ class Team:
         for name, value in dict(enabled="true", layout="bottomStrip", monitor=1, removeBorders="false",
                                 arrangeNewWindows="true").items():
             reg_add(run, LAYOUT_KEY, name, value)
-        team = TEAMS_KEY + r"\list\1"
-        reg_add(run, TEAMS_KEY + r"\list", "size", 1, "REG_DWORD")
-        reg_add(run, TEAMS_KEY, "current", 0, "REG_DWORD")
         reg_add(run, TEAMS_KEY + r"\titles", "enabled", "true")
-        reg_add(run, team, "name", "Wine raid")
-        reg_add(run, team + r"\members", "size", len(MEMBERS), "REG_DWORD")
+
+    def write_team_file(self):
+        """The team as a player would save it from a text editor: CR LF line ends, a comment."""
+        lines = ["# The raid, for the Wine run.", "", "[team]", f"name = {TEAM_NAME}"]
         for index, name in enumerate(MEMBERS):
-            key = team + rf"\members\{index + 1}"
             place = 300 + 40 * index
-            reg_add(run, key, "name", name)
-            reg_add(run, key, "program", windows_path(run.args.game))
             # The log's folder has a space: the quotes must reach the client.
-            reg_add(run, key, "arguments", f'GxWindowClass "{windows_path(self.logs[index])}" {place} {place} 440 330')
+            lines += ["", "[member]", f"name = {name}", f"program = {windows_path(self.run.args.game)}",
+                      f'arguments = GxWindowClass "{windows_path(self.logs[index])}" {place} {place} 440 330']
+        lines += ["", "[layout]", "layout = bottomStrip", "monitor = 1"]
+        with open(self.team_file, "w", encoding="utf-8", newline="") as file:
+            file.write("\r\n".join(lines) + "\r\n")
+
+    def stored_team_name(self):
+        status, output = self.run.wine("reg-query", "reg", "query", TEAMS_KEY + r"\list\1", "/v", "name")
+        return output.split("REG_SZ", 1)[1].strip() if status == 0 and "REG_SZ" in output else None
 
     def start_program(self):
         self.program = self.run.start_wine("herdcaller", self.run.args.herdcaller)
@@ -85,6 +95,22 @@ class Team:
         self.run.helper("foreground", self.program_window, "sleep", 200, "down", VK_CONTROL, "key", "T", "up",
                         VK_CONTROL)
         self.team_window = self.run.helper("find", "Team", 10).split()[1]
+
+    def import_team_file(self):
+        """Import... (Alt+I), then the file's path typed into the dialog's file name field, and Enter."""
+        run = self.run
+        run.helper("foreground", self.team_window, "sleep", 200, "down", VK_MENU, "key", "I", "up", VK_MENU)
+        dialog = run.helper("find", "Import team", 15).split()[1]
+        run.helper("foreground", dialog)
+        # With no window manager X gives the keys to the window under the
+        # pointer; inside the dialog they go to its focused control, the file
+        # name field.
+        left, top, right, bottom = self.rect(dialog)
+        run.xdotool("mousemove", (left + right) // 2, (top + bottom) // 2)
+        run.xdotool("type", "--delay", "20", windows_path(self.team_file))
+        run.xdotool("key", "Return")
+        gone = dialog.lower() + " "
+        run.wait_for(lambda: gone not in run.helper("windows").lower(), "the file dialog to close", timeout=15)
 
     def launch_team(self):
         self.run.helper("foreground", self.team_window, "sleep", 200, "down", VK_MENU, "key", "T", "up", VK_MENU)
@@ -122,8 +148,20 @@ class Team:
 
 def launch_and_relaunch(run, team):
     team.write_store()
+    team.write_team_file()
     team.start_program()
     team.open_team_window()
+    team.import_team_file()
+    run.wait_for(lambda: team.stored_team_name() == TEAM_NAME, f"the imported team {TEAM_NAME!r} in the settings store",
+                 timeout=10)
+    # Importing starts nothing: a client launched now would show within a
+    # second, so two quiet seconds tell.
+    time.sleep(2)
+    started = [line for line in run.helper("windows").splitlines() if 'class="GxWindowClass"' in line]
+    logs = [log for log in team.logs if os.path.exists(log)]
+    if started or logs:
+        raise ScenarioFailure(f"the import alone started clients:\n    windows {started}\n    logs {logs}")
+    run.say("   imported, nothing started")
     team.launch_team()
     # The clients start five seconds apart (the window's default delay).
     clients = [team.client(number) for number in range(1, len(MEMBERS) + 1)]
