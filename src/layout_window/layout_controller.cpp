@@ -4,6 +4,7 @@
 #include "layout/arrange.h"
 #include "layout/arrangement.h"
 #include "layout/window_slots.h"
+#include "team/team_run.h"
 
 #include <QTimerEvent>
 
@@ -59,6 +60,10 @@ void LayoutController::saveCurrentPositions() {
 void LayoutController::exchangeSlots(int first, int second) {
     ::exchangeSlots(arrangement().windowSlots, first, second);
     applyNow();
+}
+
+void LayoutController::followTeam() {
+    if (const Team* team = currentTeam(teamRun().teams)) setChoices(withTeamLayout(current, team->layout));
 }
 
 void LayoutController::closeGaps() {

@@ -36,6 +36,9 @@ public:
     // slots and places.
     void exchangeSlots(int first, int second);
     void closeGaps();
+    // The chosen team's layout and swap keys come into force (the player
+    // switched team); without a team nothing changes.
+    void followTeam();
 
     // One step of each timer, also for the tests.
     void takeSwapRequest();

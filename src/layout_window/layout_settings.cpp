@@ -103,3 +103,16 @@ SwapKeyTable parseSwapKeys(const QStringList& texts) {
         table[static_cast<std::size_t>(slot)] = parseKeyList(texts[slot]).keys;
     return table;
 }
+
+LayoutChoices withTeamLayout(LayoutChoices choices, const TeamLayout& layout) {
+    const QString name = QString::fromStdString(layout.layout);
+    for (const KindName& entry : kindNames)
+        if (name == QLatin1String(entry.name)) {
+            choices.options.kind = entry.kind;
+            choices.options.monitor = layout.monitor;
+        }
+    for (std::size_t slot = 0; slot < layout.swapKeys.size() && slot < static_cast<std::size_t>(choices.swapKeyTexts.size());
+         ++slot)
+        choices.swapKeyTexts[static_cast<int>(slot)] = QString::fromStdString(layout.swapKeys[slot]);
+    return choices;
+}

@@ -6,6 +6,7 @@
 
 #include "layout/layout_options.h"
 #include "layout/swap_keys.h"
+#include "team/team.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,12 @@ inline const QString layoutSettingsGroup = QStringLiteral("windowLayout");
 
 LayoutChoices loadLayoutChoices(QSettings& settings);
 void saveLayoutChoices(QSettings& settings, const LayoutChoices& choices);
+
+// The choices with a team's layout and swap keys in force: its layout and
+// monitor when it names a layout, its swap keys for the slots it gives.
+// Whether layouts are on stays the player's; a team that names nothing
+// changes nothing.
+LayoutChoices withTeamLayout(LayoutChoices choices, const TeamLayout& layout);
 
 // The swap keys as the hook reads them: each slot's text through the key
 // fields' parser; entries that do not parse are left out.

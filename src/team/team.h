@@ -32,11 +32,16 @@ struct TeamLayout {
     friend bool operator==(const TeamLayout&, const TeamLayout&) = default;
 };
 
+// The longest wait between two launches the player can set.
+inline constexpr int maxLaunchDelaySeconds = 300;
+
 struct Team {
     std::string name;
     std::vector<Member> members;  // ordered by number, numbers 1 to N
     GameSet games = defaultGameSet();
     TeamLayout layout;
+    // "Launch team" waits this long between two members' launches.
+    int launchDelaySeconds = 5;
     friend bool operator==(const Team&, const Team&) = default;
 };
 

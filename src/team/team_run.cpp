@@ -236,6 +236,13 @@ bool setMemberWindowTitle(int number, std::string title) {
     return true;
 }
 
+bool setLaunchDelay(int seconds) {
+    Team* team = currentTeam(teamRun().teams);
+    if (!team || seconds < 0 || seconds > maxLaunchDelaySeconds || team->launchDelaySeconds == seconds) return false;
+    team->launchDelaySeconds = seconds;
+    return true;
+}
+
 void reassignWindow(WindowId window, int number) {
     TeamRun& run = teamRun();
     assignWindow(run.windows, number, window);

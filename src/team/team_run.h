@@ -77,6 +77,8 @@ int addTeamMember(std::string name, platform::WindowId window = 0);
 bool removeTeamMember(int number);
 bool setMemberLaunch(int number, const LaunchSettings& launch);
 bool setMemberWindowTitle(int number, std::string title);
+// The wait between launches of "Launch team", kept with the chosen team.
+bool setLaunchDelay(int seconds);
 void reassignWindow(platform::WindowId window, int number);
 // Flashes the member's window so the player can tell which it is; false when
 // it is not running.

@@ -62,6 +62,8 @@ Team loadTeam(QSettings& settings) {
     }
     settings.endArray();
     renumberMembers(team);
+    team.launchDelaySeconds =
+        std::clamp(settings.value(QStringLiteral("launchDelay"), Team{}.launchDelaySeconds).toInt(), 0, maxLaunchDelaySeconds);
     team.layout.layout = text(settings.value(QStringLiteral("layout/layout")));
     team.layout.monitor = std::max(1, settings.value(QStringLiteral("layout/monitor"), 1).toInt());
     for (const QString& key : settings.value(QStringLiteral("layout/swapKeys")).toStringList())
@@ -83,6 +85,7 @@ void saveTeam(QSettings& settings, const Team& team) {
         settings.setValue(QStringLiteral("title"), text(member.windowTitle));
     }
     settings.endArray();
+    settings.setValue(QStringLiteral("launchDelay"), team.launchDelaySeconds);
     settings.setValue(QStringLiteral("layout/layout"), text(team.layout.layout));
     settings.setValue(QStringLiteral("layout/monitor"), team.layout.monitor);
     QStringList keys;

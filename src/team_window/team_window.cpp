@@ -132,8 +132,8 @@ void TeamWindow::build() {
     // Alt+T: a player who keeps the keyboard (and a scripted test) needs no click.
     auto* launchTeamButton = button("Launch &team", "launchTeamButton");
     delayBox = named(new QSpinBox, "launchDelaySpinBox");
-    delayBox->setRange(0, 300);
-    delayBox->setValue(5);
+    delayBox->setRange(0, maxLaunchDelaySeconds);
+    delayBox->setValue(Team{}.launchDelaySeconds);
     delayBox->setSuffix(tr(" s"));
     launchRow->addWidget(launchButton);
     launchRow->addWidget(launchTeamButton);
@@ -178,7 +178,10 @@ void TeamWindow::build() {
     layout->addWidget(messageLabel);
 
     connect(teamBox, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
-        if (index >= 0) changed(switchTeam(static_cast<std::size_t>(index)));
+        if (index < 0 || static_cast<std::size_t>(index) == teamRun().teams.current) return;
+        if (!switchTeam(static_cast<std::size_t>(index))) return;
+        changed();
+        emit teamSwitched();
     });
     connect(newTeamButton, &QPushButton::clicked, this, [this] {
         QString name = teamNameField->text().trimmed();
@@ -251,6 +254,10 @@ void TeamWindow::build() {
         if (row >= 0) changed(removeGame(static_cast<std::size_t>(row)));
     });
 
+    // Stored with the team only when the player changes it.
+    connect(delayBox, QOverload<int>::of(&QSpinBox::valueChanged), this, [this](int seconds) {
+        if (!refreshing && setLaunchDelay(seconds)) store();
+    });
     connect(titlesBox, &QCheckBox::toggled, this, [this](bool on) {
         if (refreshing) return;
         setTitlesEnabled(on);
@@ -277,6 +284,7 @@ void TeamWindow::changed(bool teamsChanged) {
 void TeamWindow::store() {
     QSettings settings(QStringLiteral("HerdCaller"), QString());
     saveTeams(settings, teamRun().teams);
+    emit teamsStored();
 }
 
 void TeamWindow::refresh() {
@@ -285,6 +293,7 @@ void TeamWindow::refresh() {
     refreshMembers();
     refreshGames();
     refreshWindows();
+    delayBox->setValue(team() ? team()->launchDelaySeconds : Team{}.launchDelaySeconds);
     titlesBox->setChecked(teamRun().teams.titles.enabled);
     titlePatternField->setText(text(teamRun().teams.titles.pattern));
     refreshing = false;
@@ -438,6 +447,7 @@ bool TeamWindow::importTeamFrom(const QString& path) {
     const QByteArray content = file.readAll();
     const std::vector<TeamFileProblem> problems = importTeam(std::string_view(content.constData(), content.size()));
     changed();
+    emit teamSwitched();
     QStringList lines{tr("Team imported: launch it when you are ready.")};
     for (const TeamFileProblem& problem : problems)
         lines << tr("Line %1 ignored: %2").arg(problem.line).arg(text(problem.reason));

@@ -35,10 +35,18 @@ public:
     // file. Importing fills the table and runs nothing.
     bool exportTeamTo(const QString& path);
     bool importTeamFrom(const QString& path);
+    // Shows the teams afresh after a change made elsewhere (the context menu).
+    void refresh();
+
+signals:
+    // The teams were written to the settings store after a change.
+    void teamsStored();
+    // The player chose another team (or imported one, which becomes the
+    // chosen team).
+    void teamSwitched();
 
 private:
     void build();
-    void refresh();
     void refreshMembers();
     void refreshStates();
     void refreshGames();

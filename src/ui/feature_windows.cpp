@@ -1,5 +1,6 @@
 #include "ui/feature_windows.h"
 
+#include "layout_window/layout_controller.h"
 #include "layout_window/layout_menu.h"
 #include "pcs_window/several_pcs_menu.h"
 #include "team_window/team_menu.h"
@@ -15,5 +16,9 @@ QList<QAction*> addFeatureWindowActions(QWidget& window, LayoutController& layou
     // the right click goes on to the window.
     for (QLabel* label : window.findChildren<QLabel*>())
         if (label->textInteractionFlags() & Qt::TextSelectableByMouse) label->setContextMenuPolicy(Qt::NoContextMenu);
-    return {addTeamAction(window), addWindowLayoutAction(window, layouts), addSeveralPcsAction(window)};
+    // One statement each: the window lists its actions in the order they are added.
+    QList<QAction*> actions = addTeamActions(window, [&layouts] { layouts.followTeam(); });
+    actions << addWindowLayoutAction(window, layouts);
+    actions << addSeveralPcsAction(window);
+    return actions;
 }

@@ -15,6 +15,7 @@
 #include "layout_window/layout_controller.h"
 #include "layout_window/layout_dialog.h"
 #include "team/team_run.h"
+#include "team/team_store.h"
 #include "ui/ui.h"
 #include "ui_test_support.h"
 
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QtTest>
@@ -212,6 +214,48 @@ private slots:
         QCOMPARE(settings.value(QStringLiteral("windowLayout/enabled")).toString(), QStringLiteral("true"));
         QCOMPARE(settings.value(QStringLiteral("windowLayout/layout")).toString(), QStringLiteral("rightStrip"));
         QCOMPARE(copySwapKeys()->at(1), (KeySpecList{{0x71, {modifierControl}}}));
+    }
+
+    // Switching team from the context menu brings the team's layout, monitor
+    // and swap keys into force and stores them; a team that names no layout
+    // leaves the choices as they are.
+    void switchingTeamAppliesItsLayoutAndSwapKeys() {
+        Team plain;
+        plain.name = "Plain";
+        Team raid;
+        raid.name = "Raid";
+        raid.layout = {"grid", 2, {"alt 1", "alt 2"}};
+        window.reset();
+        {
+            QSettings settings(QStringLiteral("HerdCaller"), QString());
+            saveTeams(settings, Teams{{plain, raid}, 0, {}});
+        }
+        window = std::make_unique<MainWindow>();
+        controllerInstance = window->findChild<LayoutController*>();
+        turnOn(0, 1);
+        const LayoutChoices before = controllerOf()->choices();
+        QMenu* teams = window->findChild<QAction*>(QStringLiteral("switchTeamAction"))->menu();
+        const auto choose = [teams](int index) {
+            emit teams->aboutToShow();
+            teams->actions().at(index)->trigger();
+        };
+
+        choose(1);
+        LayoutChoices expected = before;
+        expected.options.kind = LayoutKind::grid;
+        expected.options.monitor = 2;
+        expected.swapKeyTexts[0] = QStringLiteral("alt 1");
+        expected.swapKeyTexts[1] = QStringLiteral("alt 2");
+        QCOMPARE(controllerOf()->choices(), expected);
+        QCOMPARE(copySwapKeys()->at(0), (KeySpecList{{0x31, {modifierAlt}}}));
+        QCOMPARE(copySwapKeys()->at(2), (KeySpecList{{0x72, {modifierControl}}}));
+        QSettings settings(QStringLiteral("HerdCaller"), QString());
+        QCOMPARE(settings.value(QStringLiteral("windowLayout/layout")).toString(), QStringLiteral("grid"));
+        controllerOf()->watchWindows();
+        QCOMPARE(describe(sim::windowRects(games)), describe(layoutPlaces(LayoutKind::grid, second.workArea, 3)));
+
+        choose(0);
+        QCOMPARE(controllerOf()->choices(), expected);
     }
 
     // The hook records control F3; the window's own timer swaps within a few

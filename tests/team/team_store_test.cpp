@@ -34,6 +34,7 @@ TEST_F(TeamStore, TeamsAreReadBackAsWrittenInTheirOwnGroup) {
     teams.teams[0].members[0].windowTitle = "Ténèbres";
     addMember(teams.teams[0], "Tank");
     teams.teams[0].layout = {"grid", 2, {"control F1", "", "NUMPAD3"}};
+    teams.teams[0].launchDelaySeconds = 12;
     teams.teams[1].name = "Solo";
     teams.teams[1].games = {{"", "Game.exe", GameRole::minionOnly}};
     teams.current = 1;

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
@@ -167,6 +168,9 @@ private slots:
         clientsShowWindows();
         sim::failStarts("D:\\Zoë\\Wow.exe", "The system cannot find the path specified.");
         child<QSpinBox>(window, "launchDelaySpinBox")->setValue(3);
+        // Kept with the team: a window opened later starts at the player's delay.
+        QCOMPARE(storedTeams().teams[0].launchDelaySeconds, 3);
+        QCOMPARE(child<QSpinBox>(TeamWindow(), "launchDelaySpinBox")->value(), 3);
         sim::clearTrace();
         click(window, "launchTeamButton");
         QCOMPARE(message(window), QStringLiteral("1 Healer started."));
@@ -276,7 +280,7 @@ private slots:
 
     void theContextMenuOpensIt() {
         QWidget main;
-        QAction* action = addTeamAction(main);
+        QAction* action = addTeamActions(main).first();
         QCOMPARE(action->shortcut(), QKeySequence(QStringLiteral("Ctrl+T")));
         QVERIFY(main.actions().contains(action));
         action->trigger();
@@ -286,6 +290,45 @@ private slots:
         window->close();
         action->trigger();
         QCOMPARE(main.findChildren<TeamWindow*>().size(), 1);
+    }
+
+    // "Switch team" is hidden until a team is stored; its submenu names the
+    // stored teams as they are when it opens, and choosing one switches to
+    // it and stores the choice.
+    void theContextMenuSwitchesTeam() {
+        QWidget main;
+        const QList<QAction*> actions = addTeamActions(main);
+        QAction* switchAction = actions.value(1);
+        QVERIFY(switchAction);
+        QCOMPARE(main.actions(), actions);
+        QVERIFY(!switchAction->isVisible());
+        QVERIFY(!switchAction->menu());
+
+        actions.first()->trigger();
+        auto* window = main.findChild<TeamWindow*>();
+        QVERIFY(window);
+        child<QLineEdit>(*window, "teamNameLineEdit")->setText(QStringLiteral("Alts"));
+        click(*window, "newTeamButton");
+        QVERIFY(switchAction->isVisible());
+        child<QLineEdit>(*window, "teamNameLineEdit")->setText(QStringLiteral("Mains"));
+        click(*window, "newTeamButton");
+
+        QMenu* menu = switchAction->menu();
+        QVERIFY(menu);
+        emit menu->aboutToShow();
+        const auto entries = [menu] {
+            QStringList result;
+            for (const QAction* entry : menu->actions())
+                result << entry->text() + (entry->isChecked() ? QStringLiteral(" *") : QString());
+            return result;
+        };
+        QCOMPARE(entries(), (QStringList{QStringLiteral("Alts"), QStringLiteral("Mains *")}));
+        menu->actions().at(0)->trigger();
+        QCOMPARE(teamRun().teams.current, std::size_t{0});
+        QCOMPARE(storedTeams().current, std::size_t{0});
+        QCOMPARE(child<QComboBox>(*window, "teamComboBox")->currentIndex(), 0);
+        emit menu->aboutToShow();
+        QCOMPARE(entries(), (QStringList{QStringLiteral("Alts *"), QStringLiteral("Mains")}));
     }
 };
 

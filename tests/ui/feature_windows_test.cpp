@@ -27,7 +27,7 @@ QStringList contextMenuAt(QWidget& widget, QPoint at) {
         auto* menu = qobject_cast<QMenu*>(popup);
         if (!menu) return;
         for (const QAction* action : menu->actions())
-            texts << (action->isSeparator() ? QStringLiteral("--") : action->text());
+            if (action->isVisible()) texts << (action->isSeparator() ? QStringLiteral("--") : action->text());
         menu->close();
     };
     QTimer::singleShot(0, takeMenu);
@@ -83,9 +83,11 @@ private slots:
         QCOMPARE(main.actions(), actions);
         QStringList names;
         for (const QAction* action : actions) names << action->objectName();
-        QCOMPARE(names, (QStringList{QStringLiteral("teamAction"), QStringLiteral("windowLayoutAction"), QStringLiteral("severalPcsAction")}));
+        QCOMPARE(names, (QStringList{QStringLiteral("teamAction"), QStringLiteral("switchTeamAction"), QStringLiteral("windowLayoutAction"),
+                                QStringLiteral("severalPcsAction")}));
         QCOMPARE(main.contextMenuPolicy(), Qt::ActionsContextMenu);
         for (QAction* action : actions) {
+            if (action->objectName() == QLatin1String("switchTeamAction")) continue;  // the teams, no window
             const int before = QApplication::topLevelWidgets().size();
             action->trigger();
             QTRY_COMPARE(QApplication::topLevelWidgets().size(), before + 1);

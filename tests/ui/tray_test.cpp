@@ -30,7 +30,8 @@ namespace {
 
 QStringList texts(const QList<QAction*>& actions) {
     QStringList result;
-    for (const QAction* action : actions) result << (action->isSeparator() ? QStringLiteral("--") : action->text());
+    for (const QAction* action : actions)
+        if (action->isVisible()) result << (action->isSeparator() ? QStringLiteral("--") : action->text());
     return result;
 }
 
