@@ -16,12 +16,15 @@
 #include <gtest/gtest.h>
 #include <zmq.h>
 
+#ifndef _WIN32
+// The silent strangers' test alone: another process holds their ends.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -457,12 +460,14 @@ TEST_F(LinkEndpoints, StoppingCutsTheAltTabPausesOfAKeyShort) {
     EXPECT_EQ(sim::posts(), postsToEveryGameWindow("WM_KEYUP w=0x41 l=0x80000000"));
 }
 
+#ifndef _WIN32
 // Plain TCP connections that never speak, opened by another process (with
 // its own descriptor table), as a stranger on the network would: the
 // endpoint closes each when its handshake time runs out, a paired PC
 // starting meanwhile links within 5 s, and the endpoint does not spin. The
 // test process raises its soft descriptor limit to 4,096 for the endpoint's
-// ends of the connections (the other process raises its own).
+// ends of the connections (the other process raises its own). Native only:
+// the strangers come from a forked process.
 TEST_F(LinkEndpoints, SilentConnectionsAreClosedAndDoNotKeepAPairedPcOut) {
     constexpr int silent = 1100;
     // This process holds the endpoint's end of each connection: room for
@@ -550,6 +555,7 @@ TEST_F(LinkEndpoints, SilentConnectionsAreClosedAndDoNotKeepAPairedPcOut) {
     // A bound against spinning, far above what the handshakes cost.
     EXPECT_LT(cpu, wall / 2) << cpu << " s of processor time in " << wall << " s";
 }
+#endif
 
 // A paired PC that sends far more than a keyboard and a mouse can is held to
 // its allowance; the release at the end of the flood still gets through.
