@@ -1,0 +1,66 @@
+// Key maps: rules the player writes, one a line, that send a key to chosen
+// members, to each of them in turn, or as another key, or bring a member to
+// the front. Plain values: the parser makes them from the text, the team keeps
+// the text, and resolving them against the team makes what the hooks read.
+#pragma once
+
+#include "keys/key_spec.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One target as the player wrote it. Names stay names until the maps are
+// resolved against the team, so renaming a member never changes how a line
+// parses.
+struct KeyMapTarget {
+    enum class Kind : std::uint8_t {
+        minions,         // every game window but the main: the broadcast as always
+        membersButMain,  // every member's window but the main
+        member,          // `member` by number
+        name,            // a member's or a group's name
+    };
+    Kind kind = Kind::minions;
+    int member = 0;
+    std::string name;
+    // Empty: this PC. Otherwise the address of a paired PC, as it is paired,
+    // whose member (number or name as that PC's team has it) is meant.
+    std::string pc;
+    friend bool operator==(const KeyMapTarget&, const KeyMapTarget&) = default;
+};
+
+enum class KeyMapKind : std::uint8_t {
+    send,        // to every target at once
+    roundRobin,  // each press to the next running target
+    focus,       // brings a member's window to the front
+};
+
+enum class FocusStep : std::uint8_t { member, next, previous };
+
+struct KeyMap {
+    KeySpec trigger;
+    KeyMapKind kind = KeyMapKind::send;
+    std::vector<KeyMapTarget> targets;  // send and roundRobin
+    // The key the targets receive instead, with its own modifiers; none: the
+    // trigger's own key, with the modifiers the player holds.
+    std::optional<KeySpec> sendAs;
+    // Waited before the key goes out; 0 to keyMapDelayLimitMs.
+    std::int32_t delayMs = 0;
+    // roundRobin: a key that makes the next press go to the first target again.
+    std::optional<KeySpec> resetKey;
+    // focus
+    FocusStep focusStep = FocusStep::member;
+    KeyMapTarget focusTarget;  // FocusStep::member: Kind::member or Kind::name
+    friend bool operator==(const KeyMap&, const KeyMap&) = default;
+};
+
+// The longest delay a key map may ask for: what the link carries.
+inline constexpr std::int32_t keyMapDelayLimitMs = 1000;
+
+// A named set of members, part of the team: "group healers = 2, Priest".
+struct MemberGroup {
+    std::string name;
+    std::vector<KeyMapTarget> members;  // Kind::member or Kind::name, this PC only
+    friend bool operator==(const MemberGroup&, const MemberGroup&) = default;
+};
