@@ -77,14 +77,22 @@ std::string describeSendRequest(const SendRequest& r) {
     char numbers[96];
     std::snprintf(numbers, sizeof numbers, ", 0x%llX, 0x%llX, %u, %d}", static_cast<unsigned long long>(r.wParam),
                   static_cast<unsigned long long>(r.lParam), static_cast<unsigned>(r.skipForeground), r.delayMs);
-    return "{" + platform::messageName(r.message) + numbers;
+    std::string text = "{" + platform::messageName(r.message) + numbers;
+    if (r.members != 0 || r.pc != 0) {
+        char recipients[48];
+        std::snprintf(recipients, sizeof recipients, " members 0x%X pc %u", static_cast<unsigned>(r.members),
+                      static_cast<unsigned>(r.pc));
+        text.insert(text.size() - 1, recipients);
+    }
+    return text;
 }
 
 namespace {
 
 bool mergesInto(const SendRequest& waiting, const SendRequest& move) {
     return move.message == platform::WM_MOUSEMOVE && waiting.message == platform::WM_MOUSEMOVE &&
-           waiting.skipForeground == move.skipForeground && waiting.delayMs == move.delayMs;
+           waiting.skipForeground == move.skipForeground && waiting.delayMs == move.delayMs &&
+           waiting.members == move.members && waiting.pc == move.pc;
 }
 
 // Under the queue's lock.

@@ -13,6 +13,15 @@ struct SendRequest {
     std::uint8_t skipForeground = 0;  // 1: minions only
     // 0: at once; -1: at once with Alt-Tab pacing; positive: wait that long first.
     std::int32_t delayMs = 0;
+    // Who receives it. 0: every game window skipForeground allows, here and on
+    // every paired PC: the broadcast as it has always been. Otherwise only the
+    // windows of these members (bit n-1: member n), still less the window in
+    // front when skipForeground is set; a key map fills it.
+    std::uint32_t members = 0;
+    // 0: this PC (and, for a record with no members, every paired PC too).
+    // n: only the paired PC the published key maps number n, whose members
+    // `members` names; this PC delivers none of it.
+    std::uint8_t pc = 0;
     friend bool operator==(const SendRequest&, const SendRequest&) = default;
 };
 
