@@ -64,3 +64,43 @@ struct MemberGroup {
     std::vector<KeyMapTarget> members;  // Kind::member or Kind::name, this PC only
     friend bool operator==(const MemberGroup&, const MemberGroup&) = default;
 };
+
+// Where a line went wrong, for the Key maps window; such a line is ignored.
+struct KeyMapProblem {
+    int line = 0;  // 1-based
+    std::string reason;
+    friend bool operator==(const KeyMapProblem&, const KeyMapProblem&) = default;
+};
+
+// Members of a paired PC, by their numbers in that PC's team.
+struct RemoteMembers {
+    std::string pc;  // the paired PC's address
+    std::uint32_t members = 0;  // bit n-1: member n
+    friend bool operator==(const RemoteMembers&, const RemoteMembers&) = default;
+};
+
+// Targets with every name resolved against the team and its groups.
+struct KeyMapRecipients {
+    bool minions = false;
+    bool membersButMain = false;
+    std::uint32_t members = 0;  // this PC's, bit n-1: member n
+    std::vector<RemoteMembers> remote;
+    friend bool operator==(const KeyMapRecipients&, const KeyMapRecipients&) = default;
+};
+
+// The most members a key map can name: one bit each in a record.
+inline constexpr int keyMapMemberLimit = 32;
+
+// A key map as the rules use it.
+struct ResolvedKeyMap {
+    int line = 0;  // where it was written, 1-based
+    KeySpec trigger;
+    KeyMapKind kind = KeyMapKind::send;
+    KeyMapRecipients recipients;  // send and roundRobin
+    std::optional<KeySpec> sendAs;
+    std::int32_t delayMs = 0;
+    std::optional<KeySpec> resetKey;
+    FocusStep focusStep = FocusStep::member;
+    int focusMember = 0;  // FocusStep::member
+    friend bool operator==(const ResolvedKeyMap&, const ResolvedKeyMap&) = default;
+};

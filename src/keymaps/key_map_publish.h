@@ -1,0 +1,22 @@
+// The key maps in force, handed from the GUI thread (the team's store and
+// switch) to the hooks and the link's forwarding as one immutable snapshot,
+// swapped whole, so a reader holds the old maps or the new ones, never a mix.
+#pragma once
+
+#include "keymaps/key_map.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct PublishedKeyMaps {
+    std::vector<ResolvedKeyMap> maps;
+    // The paired PCs the maps name, so a record says "paired PC n" in one
+    // byte (SendRequest::pc): n is the place in this list plus one.
+    std::vector<std::string> pcs;
+};
+
+// Replaces the maps in force; an empty list is the broadcast as always.
+void publishKeyMaps(std::vector<ResolvedKeyMap> maps);
+// Never null.
+std::shared_ptr<const PublishedKeyMaps> publishedKeyMaps();
