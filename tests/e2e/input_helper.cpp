@@ -20,6 +20,7 @@
 //   resources <exe>          print the version strings and whether icon 100 exists
 //   style <hwnd>             print "style <hwnd> 0x<GWL_STYLE>"
 //   which-foreground         print "foreground 0x..." (GetForegroundWindow)
+//   title <hwnd> <text>      SetWindowTextA: the title a player's client would have
 //   workarea                 print "workarea <left> <top> <right> <bottom>" of the primary monitor
 //   minimize <hwnd>          ShowWindow(SW_MINIMIZE), e.g. to take a picture of what lies below
 //   restore <hwnd>           ShowWindow(SW_RESTORE)
@@ -269,6 +270,10 @@ int main(int argc, char** argv) {
         } else if (command == "style") {
             need(i, 1);
             printStyle(argv[++i]);
+        } else if (command == "title") {
+            need(i, 2);
+            if (!SetWindowTextA(parseWindow(argv[i + 1]), argv[i + 2])) fail("SetWindowTextA failed");
+            i += 2;
         } else if (command == "which-foreground") {
             std::printf("foreground 0x%llx\n",
                         static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(GetForegroundWindow())));

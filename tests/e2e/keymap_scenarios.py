@@ -1,0 +1,235 @@
+#!/usr/bin/env python3
+"""Key-map scenarios for the real herdcaller.exe under Wine.
+
+Four test game windows ("GxWindowClass"), each with the title a player's
+client would have, are the four members of a team written into the settings
+beforehand as the Team window and the Key maps window would leave it; member 1
+is the player's main. The team's key maps:
+
+    F1 -> 2 as 1
+    F5 -> each of 2, 3, 4
+    F9 -> focus 3
+
+  remap        F1 typed in the main reaches member 2 as the key 1, and no one
+               else; the main gets its own F1
+  round robin  F5 typed six times reaches members 2, 3, 4, 2, 3, 4 in turn,
+               each key-down with its key-up in the same window
+  focus        F9 brings member 3 to the front, and a key typed then is
+               broadcast from it to the three others
+
+Runs inside a Wine session that is already up (run-e2e.sh starts one when
+needed).
+"""
+
+import argparse
+import os
+import shutil
+import sys
+import traceback
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from scenarios import (REGISTRY_KEY, TITLE, WM_KEYDOWN, WM_KEYUP, GameWindow, Run, ScenarioFailure,  # noqa: E402
+                       WindowGroup, close_game_windows, describe, require_wine_session, typed)
+
+TEAMS_KEY = REGISTRY_KEY + r"\teams"
+VK_F1, VK_F5, VK_F9 = 0x70, 0x74, 0x78
+KEY_MAPS = "F1 -> 2 as 1\nF5 -> each of 2, 3, 4\nF9 -> focus 3\n"
+MEMBERS = ["Main", "Healer", "Tank", "Mage"]
+
+
+def reg_add(run, key, name, value, kind="REG_SZ"):
+    status, output = run.wine("reg-add", "reg", "add", key, "/v", name, "/t", kind, "/d", str(value), "/f")
+    if status != 0:
+        raise ScenarioFailure(f"reg add {key} {name} failed:\n{output}")
+
+
+def client_title(name):
+    return f"Client of {name}"
+
+
+def write_team(run):
+    """The team as QSettings keeps it on Windows: arrays are subkeys 1, 2, ...
+    with a "size" value beside them; a line feed in a string is stored as
+    is, so the key maps go in through a .reg file."""
+    team = TEAMS_KEY + r"\list\1"
+    reg_add(run, TEAMS_KEY + r"\list", "size", 1, "REG_DWORD")
+    reg_add(run, TEAMS_KEY, "current", 0, "REG_DWORD")
+    reg_add(run, team, "name", "Wine")
+    reg_add(run, team + r"\members", "size", len(MEMBERS), "REG_DWORD")
+    for number, name in enumerate(MEMBERS, start=1):
+        reg_add(run, team + rf"\members\{number}", "name", name)
+        reg_add(run, team + rf"\members\{number}", "title", client_title(name))
+    reg_file = os.path.join(run.work, "keymaps.reg")
+    # REG_MULTI_SZ would be read back as a list; a plain string with line
+    # feeds is what QSettings writes for one value of several lines.
+    with open(reg_file, "w", encoding="utf-16", newline="\r\n") as out:
+        out.write("Windows Registry Editor Version 5.00\n\n")
+        out.write(f"[{team.replace('HKCU', 'HKEY_CURRENT_USER')}]\n")
+        out.write(f'"keyMaps"={regedit_string(KEY_MAPS)}\n')
+    status, output = run.wine("regedit", "regedit", "/s", "Z:" + reg_file)
+    if status != 0:
+        raise ScenarioFailure(f"regedit failed:\n{output}")
+
+
+def regedit_string(text):
+    """A REG_SZ holding line feeds, as regedit reads it: hex(1), UTF-16LE
+    with its terminating zero."""
+    data = (text + "\0").encode("utf-16-le")
+    return "hex(1):" + ",".join(f"{byte:02x}" for byte in data)
+
+
+class Team(WindowGroup):
+    def __init__(self, run):
+        self.run = run
+        places = [(830, 20, 440, 300), (830, 340, 215, 220), (1055, 340, 215, 220), (830, 580, 215, 220)]
+        self.members = [GameWindow(run, name.lower(), "GxWindowClass", *place)
+                        for name, place in zip(MEMBERS, places)]
+        self.windows = self.members
+        self.program = None
+        self.program_window = None
+
+    def member(self, number):
+        return self.members[number - 1]
+
+    def start(self):
+        for window, name in zip(self.members, MEMBERS):
+            window.start()
+            self.run.helper("title", window.hwnd, client_title(name))
+
+    def start_program(self):
+        """Starts herdcaller.exe and waits until a key typed in the main
+        window reaches member 2: the hooks are in place and the team knows
+        its members."""
+        self.program = self.run.start_wine("herdcaller", self.run.args.herdcaller)
+        self.program_window = self.run.helper("find", TITLE, 30).split()[1]
+        for attempt in range(10):
+            self.mark()
+            self.run.helper("foreground", self.member(1).hwnd, "key", "0")
+            try:
+                self.run.wait_for(lambda: len(self.member(2).posted_keys()) >= 2, "the first broadcast", timeout=2)
+                break
+            except ScenarioFailure:
+                if attempt == 9:
+                    raise
+        self.settle()
+
+    def stop_program(self):
+        if self.program and self.program.poll() is None and self.program_window:
+            try:
+                self.run.helper("close", self.program_window)
+                self.program.wait(timeout=30)
+            except Exception:
+                self.program.kill()
+                self.program.wait()
+        self.program = None
+
+    def expect(self, window, what, actual, expected):
+        if actual != expected:
+            raise ScenarioFailure(f"{window.name}: {what}\n"
+                                  f"    expected {describe(expected)}\n"
+                                  f"    actual   {describe(actual)}\n"
+                                  f"    its log since the scenario began:\n{window.transcript()}")
+
+
+def keys_only(posted):
+    return [(message, key) for message, key, _ in posted]
+
+
+def remap(run, t):
+    t.mark()
+    run.helper("foreground", t.member(1).hwnd, "key", hex(VK_F1))
+    run.wait_for(lambda: len(t.member(2).posted_keys()) >= 2, "1 posted to member 2")
+    t.settle()
+    t.expect(t.member(2), "posted keystrokes", keys_only(t.member(2).posted_keys()), typed([ord("1")]))
+    for number in (1, 3, 4):
+        t.expect(t.member(number), "posted keystrokes", t.member(number).posted_keys(), [])
+    t.expect(t.member(1), "typed keystrokes", t.member(1).typed_keys(), typed([VK_F1]))
+
+
+def round_robin(run, t):
+    t.mark()
+    minions = [t.member(n) for n in (2, 3, 4)]
+    run.helper("foreground", t.member(1).hwnd, "key", *[hex(VK_F5)] * 6)
+    t.wait_posted(minions, 4, "F5 twice in each minion")
+    for minion in minions:
+        t.expect(minion, "posted keystrokes", keys_only(minion.posted_keys()), typed([VK_F5, VK_F5]))
+    downs = sorted((m.time, minion.name) for minion in minions for m in minion.messages()
+                   if m.msg == WM_KEYDOWN and m.posted)
+    order = [name for _, name in downs]
+    expected = [t.member(n).name for n in (2, 3, 4, 2, 3, 4)]
+    if order != expected:
+        raise ScenarioFailure(f"the presses went to {order}, expected {expected}")
+    t.expect(t.member(1), "posted keystrokes", t.member(1).posted_keys(), [])
+
+
+def focus(run, t):
+    t.mark()
+    run.helper("foreground", t.member(1).hwnd, "key", hex(VK_F9))
+    third = t.member(3).hwnd
+    run.wait_for(lambda: run.helper("which-foreground").split()[1] == third, "member 3 in front")
+    # No foreground command now: the key goes to whatever the focus key put
+    # in front, and is broadcast from there.
+    run.helper("key", "7")
+    others = [t.member(n) for n in (1, 2, 4)]
+    t.wait_posted(others, 2, "7 broadcast from member 3")
+    for window in others:
+        t.expect(window, "posted keystrokes", keys_only(window.posted_keys()), typed([ord("7")]))
+    t.expect(t.member(3), "posted keystrokes", t.member(3).posted_keys(), [])
+    t.expect(t.member(3), "typed keystrokes", t.member(3).typed_keys(), typed([ord("7")]))
+    for window in t.members:
+        if any(m.wp == VK_F9 for m in window.messages() if m.posted):
+            raise ScenarioFailure(f"{window.name} was posted the focus key")
+
+
+SCENARIOS = [
+    ("remap: F1 in the main reaches member 2 as 1, and no one else", remap),
+    ("round robin: six presses reach three members twice each, in turn", round_robin),
+    ("focus: F9 brings member 3 to the front and broadcasting goes from it", focus),
+]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--herdcaller", required=True)
+    parser.add_argument("--game", required=True)
+    parser.add_argument("--helper", required=True)
+    parser.add_argument("--work", required=True, help="folder for logs (emptied first)")
+    parser.add_argument("--deadline", type=float, default=150, help="seconds for the whole run")
+    args = parser.parse_args()
+    require_wine_session("keymap_scenarios", "run-e2e.sh")
+
+    shutil.rmtree(args.work, ignore_errors=True)
+    os.makedirs(args.work)
+    run = Run(args)
+    team = Team(run)
+    results = []
+    try:
+        run.wine("reg-delete", "reg", "delete", r"HKCU\Software\HerdCaller", "/f")
+        write_team(run)
+        team.start()
+        team.start_program()
+        for title, scenario in SCENARIOS:
+            try:
+                scenario(run, team)
+                results.append((title, None))
+                run.say(f"PASS {title}")
+            except ScenarioFailure as failure:
+                results.append((title, str(failure)))
+                run.say(f"FAIL {title}\n  {failure}")
+    except Exception:
+        traceback.print_exc()
+        results.append(("the run itself", "crashed"))
+    finally:
+        team.stop_program()
+        close_game_windows(run, team.windows)
+        run.wine("reg-delete", "reg", "delete", r"HKCU\Software\HerdCaller", "/f")
+
+    failed = [title for title, failure in results if failure]
+    run.say(f"{len(results) - len(failed)} passed, {len(failed)} failed; logs in {args.work}")
+    for title in failed:
+        print(f"  FAILED: {title}")
+    return 1 if failed or not results else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
