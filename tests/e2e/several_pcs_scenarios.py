@@ -31,6 +31,8 @@ this script: every run makes new ones.
   remove    in A's "Several PCs" window the player removes B while G is
             held: B's windows get the key-up within a second, while A's
             herdcaller.exe runs on
+  member    a key map of A's team sends F2 to member 2 of B's team only:
+            B's other game window, A's minion and C get nothing
   unpaired  C, which does not know A's key, received nothing all along
 
 Runs inside a Wine session that is already up (run-e2e.sh starts one when
@@ -56,10 +58,11 @@ from scenarios import (INJECTED, KEY_UP, REGISTRY_KEY, TITLE, VK_F12, VK_RETURN,
 LINK_KEY = REGISTRY_KEY + r"\link"
 STORE_ROOT = r"HKEY_CURRENT_USER\Software\HerdCaller"
 LINK_GROUP = STORE_ROOT + r"\OrganizationDefaults\link"
+TEAMS_GROUP = STORE_ROOT + r"\OrganizationDefaults\teams"
 # The key-up a PC posts for a key that arrived down when the link to the
 # leading PC dropped: the transition bit, as the rules pass on a player's key-up.
 RELEASED_AFTER_DROP = 0x80000000
-VK_CONTROL, VK_MENU = 0x11, 0x12
+VK_CONTROL, VK_MENU, VK_F2 = 0x11, 0x12, 0x71
 # A PC removed in the window lets go of what it held from this PC within this.
 RELEASE_AFTER_REMOVAL_MS = 1000
 
@@ -198,6 +201,26 @@ class Pc:
         if status != 0:
             raise ScenarioFailure(f"{self.name}: regedit {path} failed ({status}): {output.strip()}")
 
+    def write_team(self, members, key_maps=""):
+        """One team as the Team window leaves it: its members recognised by
+        their clients' titles, and a key map of one line."""
+        team = TEAMS_GROUP + r"\list\1"
+        lines = ["REGEDIT4", "", f"[-{TEAMS_GROUP}]", "", f"[{TEAMS_GROUP}]", '"current"=dword:00000000', "",
+                 f"[{TEAMS_GROUP}\\list]", '"size"=dword:00000001', "",
+                 f"[{team}]", f'"name"="{self.name}"', f'"keyMaps"="{key_maps}"', "",
+                 f"[{team}\\members]", f'"size"=dword:{len(members):08x}', ""]
+        for number, title in enumerate(members, 1):
+            lines += [f"[{team}\\members\\{number}]", f'"name"="{self.name}{number}"', f'"title"="{title}"', ""]
+        path = os.path.join(self.run.work, f"team-{self.run.calls + 1:03d}.reg")
+        with open(path, "w", newline="\r\n") as file:
+            file.write("\n".join(lines) + "\n")
+        status, output = self.run.wine("regedit", "regedit", "/S", "Z:" + path)
+        if status != 0:
+            raise ScenarioFailure(f"{self.name}: regedit {path} failed ({status}): {output.strip()}")
+
+    def member_title(self, number):
+        return f"Client {self.name}{number}"
+
     def read_public_key(self):
         status, output = self.run.wine("reg-query", "reg", "query", LINK_KEY, "/v", "publicKey")
         for line in output.splitlines():
@@ -296,6 +319,11 @@ class Network(WindowGroup):
         a.write_link_settings([(b.port, b.public_key), (c.port, c.public_key)], fresh=False)
         b.write_link_settings([(a.port, a.public_key)], fresh=False)
         c.write_link_settings([(a.port, stranger_key())], fresh=False)
+        # B's game windows are its team's members 1 and 2; A's team maps F2
+        # to B's member 2 (B named by address and port, as all three PCs
+        # share 127.0.0.1 here).
+        b.write_team([b.member_title(n) for n in (1, 2)])
+        a.write_team([], key_maps=f"F2 -> 2 on 127.0.0.1:{b.port}")
 
     def lay_out(self):
         self.a = self.pc_in_session("a")
@@ -324,6 +352,9 @@ class Network(WindowGroup):
 
         def bring_up(pc):
             pc.start_windows()
+            if pc is self.b:
+                for number, window in enumerate(pc.game_windows, 1):
+                    pc.run.helper("title", window.hwnd, pc.member_title(number))
             if pc is not self.a:
                 pc.start_program()
 
@@ -523,6 +554,20 @@ def held_key_released_when_b_is_removed(run, net):
     expect_no_input(net.b.others + net.c.windows)
 
 
+def key_map_reaches_one_member_of_b(run, net):
+    a_main, a_minion = net.a.game_windows
+    b_first, b_second = net.b.game_windows
+    net.mark()
+    net.a.run.helper("foreground", a_main.hwnd, "key", hex(VK_F2))
+    net.wait_posted([b_second], 2, "F2 in B's member 2")
+    expect(b_second, "posted keystrokes", b_second.posted_keys(), broadcast([VK_F2], INJECTED))
+    expect(b_first, "posted keystrokes", b_first.posted_keys(), [])
+    expect(a_minion, "posted keystrokes", a_minion.posted_keys(), [])
+    expect(a_main, "posted keystrokes", a_main.posted_keys(), [])
+    expect(a_main, "typed keystrokes", a_main.typed_keys(), typed([VK_F2]))
+    expect_no_input(net.b.others + net.c.windows)
+
+
 def unpaired_pc_received_nothing(run, net):
     c = net.c
     if c.program.poll() is not None:
@@ -537,6 +582,7 @@ def unpaired_pc_received_nothing(run, net):
 SCENARIOS = [
     ("keys typed in A's main reach each game window of B once, in order", keys_reach_b),
     ("a quick click in A sends F12 to B 500 ms later", click_f12_reaches_b),
+    ("a key map in A reaches member 2 of B and no other window", key_map_reaches_one_member_of_b),
     ("pausing in A pauses B: nothing crosses, B broadcasts nothing, and both resume", pause_in_a_stops_b),
     ("a key held in A while its herdcaller.exe dies is let go of in B", held_key_released_when_a_crashes),
     ("a key held in A while WM_CLOSE ends its herdcaller.exe is let go of in B once", held_key_released_when_a_closes),
