@@ -21,26 +21,19 @@ Runs inside a Wine session that is already up (run-e2e.sh starts one when
 needed).
 """
 
-import argparse
 import os
-import shutil
 import sys
 import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenarios import (REGISTRY_KEY, TITLE, WM_KEYDOWN, WM_KEYUP, GameWindow, Run, ScenarioFailure,  # noqa: E402
-                       WindowGroup, close_game_windows, describe, require_wine_session, typed)
+from scenarios import (REGISTRY_KEY, TITLE, WM_KEYDOWN, GameWindow, ScenarioFailure, WindowGroup,  # noqa: E402
+                       close_game_windows, describe, reg_add, report, run_scenarios, scenario_arguments, start_run,
+                       typed)
 
 TEAMS_KEY = REGISTRY_KEY + r"\teams"
 VK_F1, VK_F5, VK_F9 = 0x70, 0x74, 0x78
 KEY_MAPS = "F1 -> 2 as 1\nF5 -> each of 2, 3, 4\nF9 -> focus 3\n"
 MEMBERS = ["Main", "Healer", "Tank", "Mage"]
-
-
-def reg_add(run, key, name, value, kind="REG_SZ"):
-    status, output = run.wine("reg-add", "reg", "add", key, "/v", name, "/t", kind, "/d", str(value), "/f")
-    if status != 0:
-        raise ScenarioFailure(f"reg add {key} {name} failed:\n{output}")
 
 
 def client_title(name):
@@ -189,18 +182,8 @@ SCENARIOS = [
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--herdcaller", required=True)
-    parser.add_argument("--game", required=True)
-    parser.add_argument("--helper", required=True)
-    parser.add_argument("--work", required=True, help="folder for logs (emptied first)")
-    parser.add_argument("--deadline", type=float, default=150, help="seconds for the whole run")
-    args = parser.parse_args()
-    require_wine_session("keymap_scenarios", "run-e2e.sh")
-
-    shutil.rmtree(args.work, ignore_errors=True)
-    os.makedirs(args.work)
-    run = Run(args)
+    args = scenario_arguments(__doc__.splitlines()[0], deadline=150).parse_args()
+    run = start_run(args, "keymap_scenarios")
     team = Team(run)
     results = []
     try:
@@ -208,14 +191,7 @@ def main():
         write_team(run)
         team.start()
         team.start_program()
-        for title, scenario in SCENARIOS:
-            try:
-                scenario(run, team)
-                results.append((title, None))
-                run.say(f"PASS {title}")
-            except ScenarioFailure as failure:
-                results.append((title, str(failure)))
-                run.say(f"FAIL {title}\n  {failure}")
+        run_scenarios(run, SCENARIOS, team, results)
     except Exception:
         traceback.print_exc()
         results.append(("the run itself", "crashed"))
@@ -223,12 +199,7 @@ def main():
         team.stop_program()
         close_game_windows(run, team.windows)
         run.wine("reg-delete", "reg", "delete", r"HKCU\Software\HerdCaller", "/f")
-
-    failed = [title for title, failure in results if failure]
-    run.say(f"{len(results) - len(failed)} passed, {len(failed)} failed; logs in {args.work}")
-    for title in failed:
-        print(f"  FAILED: {title}")
-    return 1 if failed or not results else 0
+    return report(run, results)
 
 
 if __name__ == "__main__":

@@ -840,6 +840,54 @@ def require_wine_session(script, launcher):
             sys.exit(f"{script}: {variable} is not set; run through {launcher}")
 
 
+def scenario_arguments(description, deadline):
+    """The arguments every scenario script takes."""
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("--herdcaller", required=True)
+    parser.add_argument("--game", required=True)
+    parser.add_argument("--helper", required=True)
+    parser.add_argument("--work", required=True, help="folder for logs (emptied first)")
+    parser.add_argument("--deadline", type=float, default=deadline, help="seconds for the whole run")
+    return parser
+
+
+def start_run(args, script):
+    """Checks the Wine session and empties the work folder."""
+    require_wine_session(script, "run-e2e.sh")
+    shutil.rmtree(args.work, ignore_errors=True)
+    os.makedirs(args.work)
+    return Run(args)
+
+
+def run_scenarios(run, scenarios, subject, results):
+    """Runs each (title, scenario) on the subject, saying PASS or FAIL, and
+    appends (title, failure or None) to results."""
+    for title, scenario in scenarios:
+        began = time.monotonic()
+        try:
+            scenario(run, subject)
+            results.append((title, None))
+            run.say(f"PASS {title} ({time.monotonic() - began:.1f} s)")
+        except ScenarioFailure as failure:
+            results.append((title, str(failure)))
+            run.say(f"FAIL {title} ({time.monotonic() - began:.1f} s)\n  {failure}")
+
+
+def report(run, results):
+    """The summary line and the exit code: 1 when anything failed or nothing ran."""
+    failed = [title for title, failure in results if failure]
+    run.say(f"{len(results) - len(failed)} passed, {len(failed)} failed; logs in {run.work}")
+    for title in failed:
+        print(f"  FAILED: {title}")
+    return 1 if failed or not results else 0
+
+
+def reg_add(run, key, name, value, kind="REG_SZ"):
+    status, output = run.wine("reg-add", "reg", "add", key, "/v", name, "/t", kind, "/d", str(value), "/f")
+    if status != 0:
+        raise ScenarioFailure(f"reg add {key} {name} failed:\n{output}")
+
+
 def close_game_windows(run, windows):
     """Closes the test game windows still running as a user would, and kills
     any that has not ended 10 s later (or never showed its window). Tear-down:

@@ -23,16 +23,14 @@ Runs inside a Wine session that is already up (run-e2e.sh starts one when
 needed).
 """
 
-import argparse
 import os
-import shutil
 import subprocess
 import sys
 import time
 import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenarios import REGISTRY_KEY, TITLE, Run, ScenarioFailure, require_wine_session  # noqa: E402
+from scenarios import REGISTRY_KEY, TITLE, ScenarioFailure, reg_add, scenario_arguments, start_run  # noqa: E402
 
 TEAMS_KEY = REGISTRY_KEY + r"\teams"
 LAYOUT_KEY = REGISTRY_KEY + r"\windowLayout"
@@ -46,12 +44,6 @@ VK_CONTROL, VK_MENU = "0x11", "0x12"
 
 def windows_path(path):
     return "Z:" + os.path.abspath(path).replace("/", "\\")
-
-
-def reg_add(run, key, name, value, kind="REG_SZ"):
-    status, output = run.wine("reg-add", "reg", "add", key, "/v", name, "/t", kind, "/d", str(value), "/f")
-    if status != 0:
-        raise ScenarioFailure(f"reg add {key} {name} failed:\n{output}")
 
 
 class Team:
@@ -207,17 +199,8 @@ def stop_everything(run, team):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--herdcaller", required=True)
-    parser.add_argument("--game", required=True)
-    parser.add_argument("--helper", required=True)
-    parser.add_argument("--work", required=True, help="folder for logs (emptied first)")
-    parser.add_argument("--deadline", type=float, default=180, help="seconds for the whole run")
-    args = parser.parse_args()
-    require_wine_session("team launch scenarios", "run-e2e.sh")
-    shutil.rmtree(args.work, ignore_errors=True)
-    os.makedirs(args.work)
-    run = Run(args)
+    args = scenario_arguments(__doc__.splitlines()[0], deadline=180).parse_args()
+    run = start_run(args, "team launch scenarios")
     team = Team(run)
     failed = False
     try:

@@ -19,25 +19,18 @@ Runs inside a Wine session that is already up (run-e2e.sh starts one when
 needed).
 """
 
-import argparse
 import os
-import shutil
 import subprocess
 import sys
 import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenarios import (REGISTRY_KEY, TITLE, GameWindow, Run, ScenarioFailure, broadcast,  # noqa: E402
-                       describe, require_wine_session, typed)
+from scenarios import (REGISTRY_KEY, TITLE, GameWindow, ScenarioFailure, WindowGroup, broadcast,  # noqa: E402
+                       close_game_windows, describe, reg_add, report, run_scenarios, scenario_arguments,
+                       start_run, typed)
 
 TEAMS_KEY = REGISTRY_KEY + r"\teams"
 OTHER_GAME_CLASS = "HerdcallerOtherGame"
-
-
-def reg_add(run, key, name, value, kind="REG_SZ"):
-    status, output = run.wine("reg-add", "reg", "add", key, "/v", name, "/t", kind, "/d", str(value), "/f")
-    if status != 0:
-        raise ScenarioFailure(f"reg add {key} {name} failed:\n{output}")
 
 
 def write_team(run):
@@ -53,7 +46,7 @@ def write_team(run):
         reg_add(run, team + rf"\games\{index}", "role", "may lead")
 
 
-class Session:
+class Session(WindowGroup):
     def __init__(self, run):
         self.run = run
         self.main = GameWindow(run, "main", "GxWindowClass", 830, 20, 440, 300)
@@ -62,13 +55,6 @@ class Session:
         self.windows = [self.main, self.game, self.other]
         self.program = None
         self.program_window = None
-
-    def mark(self):
-        for window in self.windows:
-            window.mark()
-
-    def settle(self):
-        self.run.wait_until_still(lambda: [len(w.lines()) for w in self.windows], 0.3, timeout=10)
 
     def start_program(self, first_minion):
         """Starts herdcaller.exe and waits until a key typed in the main
@@ -155,18 +141,8 @@ SCENARIOS = [
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--herdcaller", required=True)
-    parser.add_argument("--game", required=True)
-    parser.add_argument("--helper", required=True)
-    parser.add_argument("--work", required=True, help="folder for logs (emptied first)")
-    parser.add_argument("--deadline", type=float, default=150, help="seconds for the whole run")
-    args = parser.parse_args()
-    require_wine_session("team_scenarios", "run-e2e.sh")
-
-    shutil.rmtree(args.work, ignore_errors=True)
-    os.makedirs(args.work)
-    run = Run(args)
+    args = scenario_arguments(__doc__.splitlines()[0], deadline=150).parse_args()
+    run = start_run(args, "team_scenarios")
     session = Session(run)
     results = []
     try:
@@ -175,38 +151,15 @@ def main():
         for window in session.windows:
             window.start()
         session.start_program(session.game)
-        for title, scenario in SCENARIOS:
-            try:
-                scenario(run, session)
-                results.append((title, None))
-                run.say(f"PASS {title}")
-            except ScenarioFailure as failure:
-                results.append((title, str(failure)))
-                run.say(f"FAIL {title}\n  {failure}")
+        run_scenarios(run, SCENARIOS, session, results)
     except Exception:
         traceback.print_exc()
         results.append(("the run itself", "crashed"))
     finally:
         session.stop_program()
-        for window in session.windows:
-            if window.process and window.process.poll() is None and window.hwnd:
-                try:
-                    run.helper("close", window.hwnd)
-                except ScenarioFailure:
-                    pass
-            if window.process:
-                try:
-                    window.process.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    window.process.kill()
-                    window.process.wait()
+        close_game_windows(run, session.windows)
         run.wine("reg-delete", "reg", "delete", r"HKCU\Software\HerdCaller", "/f")
-
-    failed = [title for title, failure in results if failure]
-    run.say(f"{len(results) - len(failed)} passed, {len(failed)} failed; logs in {args.work}")
-    for title in failed:
-        print(f"  FAILED: {title}")
-    return 1 if failed or not results else 0
+    return report(run, results)
 
 
 if __name__ == "__main__":
