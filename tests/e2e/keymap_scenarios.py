@@ -26,9 +26,9 @@ import sys
 import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenarios import (REGISTRY_KEY, TITLE, WM_KEYDOWN, GameWindow, ScenarioFailure, WindowGroup,  # noqa: E402
-                       close_game_windows, describe, reg_add, report, run_scenarios, scenario_arguments, start_run,
-                       typed)
+from scenarios import (REGISTRY_KEY, WM_KEYDOWN, GameWindow, ScenarioFailure, WindowGroup,  # noqa: E402
+                       close_game_windows, expect_in, reg_add, report, run_scenarios, scenario_arguments,
+                       start_program, start_run, stop_program, typed)
 
 TEAMS_KEY = REGISTRY_KEY + r"\teams"
 VK_F1, VK_F5, VK_F9 = 0x70, 0x74, 0x78
@@ -90,38 +90,17 @@ class Team(WindowGroup):
             self.run.helper("title", window.hwnd, client_title(name))
 
     def start_program(self):
-        """Starts herdcaller.exe and waits until a key typed in the main
-        window reaches member 2: the hooks are in place and the team knows
-        its members."""
-        self.program = self.run.start_wine("herdcaller", self.run.args.herdcaller)
-        self.program_window = self.run.helper("find", TITLE, 30).split()[1]
-        for attempt in range(10):
-            self.mark()
-            self.run.helper("foreground", self.member(1).hwnd, "key", "0")
-            try:
-                self.run.wait_for(lambda: len(self.member(2).posted_keys()) >= 2, "the first broadcast", timeout=2)
-                break
-            except ScenarioFailure:
-                if attempt == 9:
-                    raise
+        """Up once a key typed in the main reaches member 2: the hooks are in
+        place and the team knows its members."""
+        self.program, self.program_window = start_program(self.run, self.member(1), [self.member(2)])
         self.settle()
 
     def stop_program(self):
-        if self.program and self.program.poll() is None and self.program_window:
-            try:
-                self.run.helper("close", self.program_window)
-                self.program.wait(timeout=30)
-            except Exception:
-                self.program.kill()
-                self.program.wait()
+        stop_program(self.run, self.program, self.program_window)
         self.program = None
 
     def expect(self, window, what, actual, expected):
-        if actual != expected:
-            raise ScenarioFailure(f"{window.name}: {what}\n"
-                                  f"    expected {describe(expected)}\n"
-                                  f"    actual   {describe(actual)}\n"
-                                  f"    its log since the scenario began:\n{window.transcript()}")
+        expect_in(window, what, actual, expected)
 
 
 def keys_only(posted):

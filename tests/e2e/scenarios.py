@@ -283,6 +283,45 @@ def describe(items):
     return "[" + ", ".join(one(i) for i in items) + "]"
 
 
+def expect_in(window, what, actual, expected):
+    """Fails with the window's log since its mark when actual is not expected."""
+    if actual != expected:
+        raise ScenarioFailure(f"{window.name} ({window.window_class}): {what}\n"
+                              f"    expected {describe(expected)}\n"
+                              f"    actual   {describe(actual)}\n"
+                              f"    its log since the scenario began:\n{window.transcript()}")
+
+
+def start_program(run, main, receivers):
+    """Starts herdcaller.exe; returns it and its window once a key typed in
+    main reaches every receiver (the hooks are in place). A key typed before
+    that is simply not repeated."""
+    program = run.start_wine("herdcaller", run.args.herdcaller)
+    program_window = run.helper("find", TITLE, 30).split()[1]
+    for attempt in range(10):
+        for window in receivers + [main]:
+            window.mark()
+        run.helper("foreground", main.hwnd, "key", "0")
+        try:
+            run.wait_for(lambda: all(len(w.posted_keys()) >= 2 for w in receivers), "the first broadcast", timeout=2)
+            return program, program_window
+        except ScenarioFailure:
+            if attempt == 9:
+                raise
+
+
+def stop_program(run, program, program_window):
+    """WM_CLOSE to herdcaller.exe's window, and a kill after 30 s."""
+    if not program or program.poll() is not None or not program_window:
+        return
+    try:
+        run.helper("close", program_window)
+        program.wait(timeout=30)
+    except (ScenarioFailure, subprocess.TimeoutExpired):
+        program.kill()
+        program.wait()
+
+
 class WindowGroup:
     """Waiting on a set of test game windows: `run` and `windows` are the
     subclass's."""
@@ -350,11 +389,7 @@ class Desktop(WindowGroup):
             raise ScenarioFailure("herdcaller.exe did not end within 30 s of WM_CLOSE")
 
     def expect(self, window, what, actual, expected):
-        if actual != expected:
-            raise ScenarioFailure(f"{window.name} ({window.window_class}): {what}\n"
-                                  f"    expected {describe(expected)}\n"
-                                  f"    actual   {describe(actual)}\n"
-                                  f"    its log since the scenario began:\n{window.transcript()}")
+        expect_in(window, what, actual, expected)
 
     def expect_nothing(self, window):
         self.expect(window, "keyboard or mouse messages", [m.line for m in window.input_messages()], [])

@@ -53,7 +53,7 @@ import traceback
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scenarios import (INJECTED, KEY_UP, REGISTRY_KEY, TITLE, VK_F12, VK_RETURN, WM_KEYDOWN, WM_KEYUP,  # noqa: E402
                        WM_LBUTTONUP, GameWindow, Run, ScenarioFailure, WindowGroup, broadcast, close_game_windows,
-                       describe, key_tap, require_wine_session, typed)
+                       expect_in, key_tap, require_wine_session, typed)
 
 LINK_KEY = REGISTRY_KEY + r"\link"
 STORE_ROOT = r"HKEY_CURRENT_USER\Software\HerdCaller"
@@ -194,12 +194,7 @@ class Pc:
         for number, (port, key) in enumerate(paired, 1):
             lines += [f"[{LINK_GROUP}\\pairedPcs\\{number}]", '"address"="127.0.0.1"', f'"port"="{port}"',
                       f'"publicKey"="{stored_text(key)}"', ""]
-        path = os.path.join(self.run.work, f"link-{self.run.calls + 1:03d}.reg")
-        with open(path, "w", newline="\r\n") as file:
-            file.write("\n".join(lines) + "\n")
-        status, output = self.run.wine("regedit", "regedit", "/S", "Z:" + path)
-        if status != 0:
-            raise ScenarioFailure(f"{self.name}: regedit {path} failed ({status}): {output.strip()}")
+        self.import_registry("link", lines)
 
     def write_team(self, members, key_maps=""):
         """One team as the Team window leaves it: its members recognised by
@@ -211,7 +206,11 @@ class Pc:
                  f"[{team}\\members]", f'"size"=dword:{len(members):08x}', ""]
         for number, title in enumerate(members, 1):
             lines += [f"[{team}\\members\\{number}]", f'"name"="{self.name}{number}"', f'"title"="{title}"', ""]
-        path = os.path.join(self.run.work, f"team-{self.run.calls + 1:03d}.reg")
+        self.import_registry("team", lines)
+
+    def import_registry(self, name, lines):
+        """A REGEDIT4 file of these lines, imported with regedit."""
+        path = os.path.join(self.run.work, f"{name}-{self.run.calls + 1:03d}.reg")
         with open(path, "w", newline="\r\n") as file:
             file.write("\n".join(lines) + "\n")
         status, output = self.run.wine("regedit", "regedit", "/S", "Z:" + path)
@@ -403,12 +402,7 @@ class Network(WindowGroup):
         self.run.wine("reg-delete", "reg", "delete", r"HKCU\Software\HerdCaller", "/f")
 
 
-def expect(window, what, actual, expected):
-    if actual != expected:
-        raise ScenarioFailure(f"{window.name} ({window.window_class}): {what}\n"
-                              f"    expected {describe(expected)}\n"
-                              f"    actual   {describe(actual)}\n"
-                              f"    its log since the scenario began:\n{window.transcript()}")
+expect = expect_in
 
 
 def expect_no_input(windows):

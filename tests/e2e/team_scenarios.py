@@ -20,14 +20,13 @@ needed).
 """
 
 import os
-import subprocess
 import sys
 import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenarios import (REGISTRY_KEY, TITLE, GameWindow, ScenarioFailure, WindowGroup, broadcast,  # noqa: E402
-                       close_game_windows, describe, reg_add, report, run_scenarios, scenario_arguments,
-                       start_run, typed)
+from scenarios import (REGISTRY_KEY, GameWindow, WindowGroup, broadcast, close_game_windows,  # noqa: E402
+                       expect_in, reg_add, report, run_scenarios, scenario_arguments, start_program, start_run,
+                       stop_program, typed)
 
 TEAMS_KEY = REGISTRY_KEY + r"\teams"
 OTHER_GAME_CLASS = "HerdcallerOtherGame"
@@ -57,37 +56,15 @@ class Session(WindowGroup):
         self.program_window = None
 
     def start_program(self, first_minion):
-        """Starts herdcaller.exe and waits until a key typed in the main
-        window reaches first_minion (the hooks are in place)."""
-        self.program = self.run.start_wine("herdcaller", self.run.args.herdcaller)
-        self.program_window = self.run.helper("find", TITLE, 30).split()[1]
-        for attempt in range(10):
-            self.mark()
-            self.run.helper("foreground", self.main.hwnd, "key", "0")
-            try:
-                self.run.wait_for(lambda: len(first_minion.posted_keys()) >= 2, "the first broadcast", timeout=2)
-                break
-            except ScenarioFailure:
-                if attempt == 9:
-                    raise
+        self.program, self.program_window = start_program(self.run, self.main, [first_minion])
         self.settle()
 
     def stop_program(self):
-        if self.program and self.program.poll() is None and self.program_window:
-            try:
-                self.run.helper("close", self.program_window)
-                self.program.wait(timeout=30)
-            except (ScenarioFailure, subprocess.TimeoutExpired):
-                self.program.kill()
-                self.program.wait()
+        stop_program(self.run, self.program, self.program_window)
         self.program = None
 
     def expect(self, window, what, actual, expected):
-        if actual != expected:
-            raise ScenarioFailure(f"{window.name} ({window.window_class}): {what}\n"
-                                  f"    expected {describe(expected)}\n"
-                                  f"    actual   {describe(actual)}\n"
-                                  f"    its log since the scenario began:\n{window.transcript()}")
+        expect_in(window, what, actual, expected)
 
 
 def receives(run, s):
