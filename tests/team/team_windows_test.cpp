@@ -216,6 +216,60 @@ TEST_F(TeamWindowsTest, SlotOneIsTheGameWindowLastInFront) {
     EXPECT_EQ(arrangement().windowSlots.windows, (Ids{mageWindow, healerWindow, tankWindow}));
 }
 
+// With layouts on, each member has its place among the others: a member seen
+// late goes between its neighbours by number (not into the first free slot,
+// which its closed teammate's client will want back), and a swap or a
+// relaunch leaves the others where they are. A window no member has comes
+// after the members.
+TEST_F(TeamWindowsTest, EachMemberKeepsItsPlaceAmongTheOthers) {
+    resetWorld();
+    Team team;
+    team.name = "Raid";
+    for (const char* name : {"Healer", "Tank", "Mage", "Priest"}) {
+        addMember(team, name);
+        team.members.back().windowTitle = name;
+    }
+    constexpr WindowId priestWindow = 0x40, strangerWindow = 0x05;
+    addClient(healerWindow, 100, "Healer");
+    addClient(tankWindow, 200, "Tank");
+    addClient(priestWindow, 400, "Priest");
+    addClient(strangerWindow, 500, "Someone else");
+    sim::addWindow(herdcallerWindow, "Qt5QWindowIcon", {});
+    sim::setForeground(healerWindow);
+    startWith(team);
+    const LayoutOptions layout;  // new windows arranged
+    const auto look = [&layout] {
+        tickTeam();
+        watchGameWindows(layout);
+        return arrangement().windowSlots.windows;
+    };
+    look();
+    sim::setForeground(herdcallerWindow);
+    arrangeWindows(layout, ArrangeReason::playerAsked);
+    EXPECT_EQ(arrangement().windowSlots.windows, (Ids{healerWindow, tankWindow, priestWindow, strangerWindow}));
+
+    sim::removeWindow(tankWindow);
+    EXPECT_EQ(look(), (Ids{healerWindow, 0, priestWindow, strangerWindow}));
+    addClient(mageWindow, 300, "Mage");
+    EXPECT_EQ(look(), (Ids{healerWindow, 0, mageWindow, priestWindow, strangerWindow}))
+        << "the mage goes before the priest; slot 2 stays the tank's";
+    addClient(0x22, 222, "Tank");
+    EXPECT_EQ(look(), (Ids{healerWindow, 0x22, mageWindow, priestWindow, strangerWindow}));
+
+    swapIntoMainPlace(3, layout);
+    sim::setForeground(mageWindow);
+    EXPECT_EQ(look(), (Ids{mageWindow, 0x22, healerWindow, priestWindow, strangerWindow}));
+    sim::removeWindow(0x22);
+    sim::removeWindow(priestWindow);
+    EXPECT_EQ(look(), (Ids{mageWindow, 0, healerWindow, 0, strangerWindow}));
+    addClient(0x44, 444, "Priest");
+    addClient(0x24, 224, "Tank");
+    EXPECT_EQ(look(), (Ids{mageWindow, 0x24, healerWindow, 0x44, strangerWindow}))
+        << "relaunched in whatever order, each takes its own place back";
+    const Ids inSlotOrder{mageWindow, 0x24, healerWindow, 0x44, strangerWindow};
+    EXPECT_EQ(sim::windowRects(inSlotOrder), placesFor(layout, 5));
+}
+
 // Started with Herdcaller's own window in front, before any game window was:
 // the topmost game window is the one the player was in last.
 TEST_F(TeamWindowsTest, BeforeAnyGameWindowWasSeenInFrontTheTopmostIsTheMain) {
