@@ -150,6 +150,43 @@ TEST_F(TeamWindowsTest, AHandStartedClientIsMatchedByItsTitleBeforeItsExecutable
     EXPECT_EQ(memberRows(), rows({{"Healer", tankWindow}, {"Tank", healerWindow}, {"Mage", mageWindow}}));
 }
 
+Team threeWowClientsWithArguments() {
+    Team team = threeWowClients();
+    team.members[0].launch.arguments = R"(-name Healer -realm "Argent Dawn")";
+    team.members[1].launch.arguments = "-name Tank";
+    team.members[2].launch.arguments = "-name Mage";
+    return team;
+}
+
+// Three clients of one program, started by hand: each process's command line
+// says which member it is, however it was quoted and whatever the letter case
+// of the executable. The lines are read once per window, not every tick.
+TEST_F(TeamWindowsTest, HandStartedClientsOfOneProgramAreToldApartByTheirArguments) {
+    sim::setWindowProcess(healerWindow, 100, "WOW.EXE");
+    sim::setProcessCommandLine(100, R"("C:\Games\World of Warcraft\Wow.exe" -name Mage)");
+    sim::setProcessCommandLine(200, R"(wow -name "Healer" "-realm" Argent" "Dawn)");
+    sim::setProcessCommandLine(300, R"(Wow.exe -name Tank)");
+    startWith(threeWowClientsWithArguments());
+    for (int tick = 0; tick < 5; ++tick) tickTeam();
+    EXPECT_EQ(memberRows(), rows({{"Healer", tankWindow}, {"Tank", mageWindow}, {"Mage", healerWindow}}));
+    EXPECT_EQ(sim::commandLineReads(), 3);
+    addClient(0x40, 400);
+    tickTeam();
+    tickTeam();
+    EXPECT_EQ(sim::commandLineReads(), 4) << "only the new window's";
+}
+
+// A client whose command line cannot be read, or whose arguments are no
+// member's, is recognised by its executable alone: the lowest free member
+// that the arguments did not already give a window.
+TEST_F(TeamWindowsTest, WithoutUsableArgumentsTheExecutableAloneDecides) {
+    sim::setProcessCommandLine(200, R"(Wow.exe -name Healer -realm "Argent Dawn")");
+    sim::setProcessCommandLine(300, R"(Wow.exe -name Nobody)");
+    startWith(threeWowClientsWithArguments());
+    tickTeam();
+    EXPECT_EQ(memberRows(), rows({{"Healer", tankWindow}, {"Tank", healerWindow}, {"Mage", mageWindow}}));
+}
+
 TEST_F(TeamWindowsTest, AWindowNoMemberClaimsIsOfferedUntilThePlayerPlacesIt) {
     Team team = threeWowClients();
     team.members.pop_back();
