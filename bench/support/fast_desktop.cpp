@@ -111,6 +111,7 @@ void recentWindowExecutableName(WindowId window, char* buffer, std::size_t size)
     std::memcpy(buffer, everyExecutable, std::min(sizeof everyExecutable - 1, size - 1));
 }
 
+std::optional<std::string> processCommandLine(std::uint32_t) { return std::nullopt; }
 std::string windowTitle(WindowId) { return {}; }
 bool setWindowTitle(WindowId, const std::string&) { return false; }
 void flashWindow(WindowId) {}

@@ -18,7 +18,7 @@ namespace {
 std::vector<SeenWindow> runningGameWindows() {
     std::vector<SeenWindow> running;
     for (WindowId window : enumerateGameWindows()) {
-        SeenWindow seen{window, {}};
+        SeenWindow seen{window, {}, memberOfWindow(teamRun().windows, window)};
         if (platform::windowRect(window, seen.rect)) running.push_back(seen);
     }
     return running;

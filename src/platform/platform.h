@@ -308,6 +308,12 @@ inline constexpr std::size_t executableNameBufferSize = 768;
 // process keeps its executable for life, and finding it is a handful of
 // calls (under Wine, round trips to the wineserver). Elsewhere it asks.
 void recentWindowExecutableName(WindowId window, char* buffer, std::size_t size);
+// The command line another process was started with, UTF-8, exactly as its
+// starter wrote it (the program name first, as the starter gave it); nothing
+// when the process is gone, refuses to be looked at, or the system does not
+// tell. Several calls, and under Wine round trips to the wineserver: a
+// process keeps its command line for life, so ask once per process.
+std::optional<std::string> processCommandLine(std::uint32_t processId);
 // The window's title, UTF-8; empty for a window that is gone.
 std::string windowTitle(WindowId window);
 bool setWindowTitle(WindowId window, const std::string& title);

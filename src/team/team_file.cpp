@@ -78,6 +78,13 @@ struct Reader {
         case Section::unknown: return;  // the section's own line was reported
         case Section::team:
             if (key == "name") return void(result.team.name = text);
+            if (key == "launch delay") {
+                const std::optional<int> seconds = number(value);
+                if (!seconds || *seconds < 0 || *seconds > maxLaunchDelaySeconds)
+                    return problem(line, "launch delay is a number of seconds from 0 to " +
+                                             std::to_string(maxLaunchDelaySeconds));
+                return void(result.team.launchDelaySeconds = *seconds);
+            }
             break;
         case Section::game:
             if (key == "class") return void(game.windowClass = text);
@@ -132,7 +139,8 @@ struct Reader {
 }  // namespace
 
 std::string writeTeamFile(const Team& team) {
-    std::string text = "# A Herdcaller team. Importing it runs nothing.\n\n[team]\nname = " + oneLine(team.name) + "\n";
+    std::string text = "# A Herdcaller team. Importing it runs nothing.\n\n[team]\nname = " + oneLine(team.name) + "\n" +
+                       "launch delay = " + std::to_string(team.launchDelaySeconds) + "\n";
     for (const GameEntry& game : team.games) {
         text += "\n[game]\n";
         if (!game.windowClass.empty()) text += "class = " + oneLine(game.windowClass) + "\n";

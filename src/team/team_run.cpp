@@ -30,8 +30,9 @@ RunningGameWindow* seenWindow(TeamRun& run, WindowId window) {
     return nullptr;
 }
 
-// Process, executable and tag once per window while it lives; the title of a
-// window that is no member's again each time, as a client may set it late.
+// Process, executable, command line and tag once per window while it lives;
+// the title of a window that is no member's again each time, as a client may
+// set it late.
 void lookAtGameWindows(TeamRun& run, const std::vector<WindowId>& running) {
     std::erase_if(run.seen, [&](const RunningGameWindow& seen) {
         return std::find(running.begin(), running.end(), seen.window) == running.end();
@@ -43,6 +44,7 @@ void lookAtGameWindows(TeamRun& run, const std::vector<WindowId>& running) {
             seen->window = window;
             seen->processId = platform::windowProcessId(window);
             seen->executable = platform::windowExecutableName(window);
+            seen->commandLine = platform::processCommandLine(seen->processId);
             seen->tag = platform::windowMemberTag(window);
             seen->title = platform::windowTitle(window);
         } else if (memberOfWindow(run.windows, window) == 0) {

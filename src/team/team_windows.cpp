@@ -1,5 +1,7 @@
 #include "team/team_windows.h"
 
+#include "team/command_line.h"
+
 #include <algorithm>
 #include <atomic>
 #include <climits>
@@ -55,6 +57,23 @@ MemberWindow* byTitle(TeamWindows& windows, const Team& team, const RunningGameW
     return nullptr;
 }
 
+// The member's program and exactly its arguments. A member whose launch is
+// under way waits for its own process.
+MemberWindow* byExecutableAndArguments(TeamWindows& windows, const Team& team, const RunningGameWindow& seen) {
+    if (seen.executable.empty() || !seen.commandLine) return nullptr;
+    std::vector<std::string> arguments = splitCommandLine(*seen.commandLine);
+    if (arguments.empty()) return nullptr;
+    arguments.erase(arguments.begin());  // the program, as its starter named it
+    for (const Member& member : team.members) {
+        MemberWindow* entry = memberEntry(windows, member.number);
+        if (entry && entry->window == 0 && entry->launchedProcessId == 0 && !member.launch.program.empty() &&
+            sameFileName(executableFileName(member.launch.program), seen.executable) &&
+            splitArguments(member.launch.arguments) == arguments)
+            return entry;
+    }
+    return nullptr;
+}
+
 // A member whose launch is under way waits for its own process.
 MemberWindow* byExecutable(TeamWindows& windows, const Team& team, const RunningGameWindow& seen) {
     if (seen.executable.empty()) return nullptr;
@@ -92,7 +111,7 @@ std::vector<WindowId> updateTeamWindows(TeamWindows& windows, const Team& team,
     std::vector<WindowId> added;
     // Each way of recognising a window in turn over all newcomers, so a
     // window recognised for sure is never beaten to its member by a guess.
-    for (Recognise recognise : {byLaunchedProcess, byTag, byTitle, byExecutable}) {
+    for (Recognise recognise : {byLaunchedProcess, byTag, byTitle, byExecutableAndArguments, byExecutable}) {
         std::erase_if(newcomers, [&](const RunningGameWindow* seen) {
             MemberWindow* entry = recognise(windows, team, *seen);
             if (!entry) return false;

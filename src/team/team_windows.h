@@ -9,9 +9,13 @@
 //   the client's window, which lives exactly as long as the window: a
 //   restarted Herdcaller finds its members without storing anything);
 // - whose window title the player gave, when the window has that title;
-// - whose program has the window's executable file name (a process's command
-//   line cannot be read reliably, under Wine not at all, so arguments do not
-//   take part; with several such members the lowest free number is taken).
+// - whose program has the window's executable file name and whose arguments
+//   are the ones the window's process was started with, split by the rules
+//   every Windows program uses and compared one by one (so two clients of one
+//   program, started by hand with different arguments, are told apart);
+// - whose program has the window's executable file name, whatever the
+//   arguments (also when the process's command line cannot be read); with
+//   several such members the lowest free number is taken.
 // A window recognised as no member is offered: the player may make it a new
 // member or assign it to one. A member whose window closes stays in the team,
 // not running; nothing else changes.
@@ -21,6 +25,7 @@
 #include "team/team.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +35,9 @@ struct RunningGameWindow {
     std::uint32_t processId = 0;
     std::string executable;  // file name only
     std::string title;
+    // The command line its process was started with, read once; nothing when
+    // it could not be read.
+    std::optional<std::string> commandLine;
     int tag = 0;  // what an earlier Herdcaller wrote on it (memberTag); 0 none
     friend bool operator==(const RunningGameWindow&, const RunningGameWindow&) = default;
 };

@@ -100,3 +100,29 @@ TEST(WindowSlots, ExchangingAndClosingGaps) {
 }
 
 }  // namespace
+
+namespace {
+
+// With a team (windows carry member numbers): a member seen late fills a gap
+// no member keeps between its neighbours, and a gap kept for a closed member
+// goes to no one else.
+TEST(WindowSlots, MembersGoAmongTheOthersByNumber) {
+    const auto member = [](WindowId id, int number) { return SeenWindow{id, elsewhere, number}; };
+    WindowSlots slots;
+    updateSlots(slots, {member(0x10, 1), member(0x20, 2), member(0x40, 4), {0x05, elsewhere}}, {}, 0x10);
+    EXPECT_EQ(slots.windows, (Ids{0x10, 0x20, 0x40, 0x05}));
+    exchangeSlots(slots, 3, 4);  // the player moves the stranger up
+    updateSlots(slots, {member(0x10, 1), member(0x20, 2), member(0x40, 4)}, {}, 0x10);
+    EXPECT_EQ(slots.windows, (Ids{0x10, 0x20, 0, 0x40}));
+    updateSlots(slots, {member(0x10, 1), member(0x20, 2), member(0x40, 4), member(0x30, 3)}, {}, 0x10);
+    EXPECT_EQ(slots.windows, (Ids{0x10, 0x20, 0x30, 0x40})) << "into the gap between the tank and the priest";
+
+    updateSlots(slots, {member(0x10, 1), member(0x30, 3), member(0x40, 4), {0x06, elsewhere}}, {}, 0x10);
+    EXPECT_EQ(slots.windows, (Ids{0x10, 0, 0x30, 0x40, 0x06})) << "a stranger never takes the tank's kept slot";
+    updateSlots(slots, {member(0x10, 1), member(0x30, 3), member(0x40, 4), {0x06, elsewhere}, member(0x22, 2)}, {},
+                0x10);
+    EXPECT_EQ(slots.windows, (Ids{0x10, 0x22, 0x30, 0x40, 0x06}));
+    EXPECT_EQ(slots.memberSlots, (std::vector<int>{1, 2, 3, 4}));
+}
+
+}  // namespace

@@ -26,6 +26,7 @@ Team sampleTeam() {
     team.members[1].launch.program = "D:\\Jeux\\Wow.exe";
     team.members[1].windowTitle = "WoW = Tank";
     team.layout = {"rightStrip", 2, {"control F1", "", "control F3, NUMPAD3"}};
+    team.launchDelaySeconds = 12;
     return team;
 }
 
@@ -55,6 +56,11 @@ TEST(TeamFile, EachKindOfLine) {
          {{2, "monitor is a number from 1"}, {3, "monitor is a number from 1"}}},
         {"a swap key out of range", "[layout]\nswap key 11 = F1\nswap key x = F2\nswap key 10 = F3\n",
          {{2, "swap keys are numbered 1 to 10"}, {3, "swap keys are numbered 1 to 10"}}},
+        {"a launch delay out of range or not a number", "[team]\nlaunch delay = 0\nlaunch delay = 300\n"
+         "launch delay = 301\nlaunch delay = -1\nlaunch delay = 5s\n",
+         {{4, "launch delay is a number of seconds from 0 to 300"},
+          {5, "launch delay is a number of seconds from 0 to 300"},
+          {6, "launch delay is a number of seconds from 0 to 300"}}},
         {"empty", "", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(readTeamFile(c.text).problems, c.problems) << c.name;
@@ -69,6 +75,7 @@ TEST(TeamFile, ValuesKeepEverythingAfterTheFirstEqualsSign) {
     EXPECT_EQ(read.team.members[0].launch.arguments, "-a=b \"c d\"");
     EXPECT_EQ(read.team.members[1].number, 2);
     EXPECT_EQ(read.team.games, defaultGameSet()) << "a file without games keeps the default games";
+    EXPECT_EQ(read.team.launchDelaySeconds, Team{}.launchDelaySeconds) << "and without a delay the default delay";
 }
 
 TEST(TeamFile, ALineBreakTypedIntoAFieldCannotStartANewLine) {

@@ -150,6 +150,43 @@ TEST_F(TeamWindowsTest, AHandStartedClientIsMatchedByItsTitleBeforeItsExecutable
     EXPECT_EQ(memberRows(), rows({{"Healer", tankWindow}, {"Tank", healerWindow}, {"Mage", mageWindow}}));
 }
 
+Team threeWowClientsWithArguments() {
+    Team team = threeWowClients();
+    team.members[0].launch.arguments = R"(-name Healer -realm "Argent Dawn")";
+    team.members[1].launch.arguments = "-name Tank";
+    team.members[2].launch.arguments = "-name Mage";
+    return team;
+}
+
+// Three clients of one program, started by hand: each process's command line
+// says which member it is, however it was quoted and whatever the letter case
+// of the executable. The lines are read once per window, not every tick.
+TEST_F(TeamWindowsTest, HandStartedClientsOfOneProgramAreToldApartByTheirArguments) {
+    sim::setWindowProcess(healerWindow, 100, "WOW.EXE");
+    sim::setProcessCommandLine(100, R"("C:\Games\World of Warcraft\Wow.exe" -name Mage)");
+    sim::setProcessCommandLine(200, R"(wow -name "Healer" "-realm" Argent" "Dawn)");
+    sim::setProcessCommandLine(300, R"(Wow.exe -name Tank)");
+    startWith(threeWowClientsWithArguments());
+    for (int tick = 0; tick < 5; ++tick) tickTeam();
+    EXPECT_EQ(memberRows(), rows({{"Healer", tankWindow}, {"Tank", mageWindow}, {"Mage", healerWindow}}));
+    EXPECT_EQ(sim::commandLineReads(), 3);
+    addClient(0x40, 400);
+    tickTeam();
+    tickTeam();
+    EXPECT_EQ(sim::commandLineReads(), 4) << "only the new window's";
+}
+
+// A client whose command line cannot be read, or whose arguments are no
+// member's, is recognised by its executable alone: the lowest free member
+// that the arguments did not already give a window.
+TEST_F(TeamWindowsTest, WithoutUsableArgumentsTheExecutableAloneDecides) {
+    sim::setProcessCommandLine(200, R"(Wow.exe -name Healer -realm "Argent Dawn")");
+    sim::setProcessCommandLine(300, R"(Wow.exe -name Nobody)");
+    startWith(threeWowClientsWithArguments());
+    tickTeam();
+    EXPECT_EQ(memberRows(), rows({{"Healer", tankWindow}, {"Tank", healerWindow}, {"Mage", mageWindow}}));
+}
+
 TEST_F(TeamWindowsTest, AWindowNoMemberClaimsIsOfferedUntilThePlayerPlacesIt) {
     Team team = threeWowClients();
     team.members.pop_back();
@@ -214,6 +251,60 @@ TEST_F(TeamWindowsTest, SlotOneIsTheGameWindowLastInFront) {
     tickTeam();
     arrangeWindows(LayoutOptions{}, ArrangeReason::playerAsked);
     EXPECT_EQ(arrangement().windowSlots.windows, (Ids{mageWindow, healerWindow, tankWindow}));
+}
+
+// With layouts on, each member has its place among the others: a member seen
+// late goes between its neighbours by number (not into the first free slot,
+// which its closed teammate's client will want back), and a swap or a
+// relaunch leaves the others where they are. A window no member has comes
+// after the members.
+TEST_F(TeamWindowsTest, EachMemberKeepsItsPlaceAmongTheOthers) {
+    resetWorld();
+    Team team;
+    team.name = "Raid";
+    for (const char* name : {"Healer", "Tank", "Mage", "Priest"}) {
+        addMember(team, name);
+        team.members.back().windowTitle = name;
+    }
+    constexpr WindowId priestWindow = 0x40, strangerWindow = 0x05;
+    addClient(healerWindow, 100, "Healer");
+    addClient(tankWindow, 200, "Tank");
+    addClient(priestWindow, 400, "Priest");
+    addClient(strangerWindow, 500, "Someone else");
+    sim::addWindow(herdcallerWindow, "Qt5QWindowIcon", {});
+    sim::setForeground(healerWindow);
+    startWith(team);
+    const LayoutOptions layout;  // new windows arranged
+    const auto look = [&layout] {
+        tickTeam();
+        watchGameWindows(layout);
+        return arrangement().windowSlots.windows;
+    };
+    look();
+    sim::setForeground(herdcallerWindow);
+    arrangeWindows(layout, ArrangeReason::playerAsked);
+    EXPECT_EQ(arrangement().windowSlots.windows, (Ids{healerWindow, tankWindow, priestWindow, strangerWindow}));
+
+    sim::removeWindow(tankWindow);
+    EXPECT_EQ(look(), (Ids{healerWindow, 0, priestWindow, strangerWindow}));
+    addClient(mageWindow, 300, "Mage");
+    EXPECT_EQ(look(), (Ids{healerWindow, 0, mageWindow, priestWindow, strangerWindow}))
+        << "the mage goes before the priest; slot 2 stays the tank's";
+    addClient(0x22, 222, "Tank");
+    EXPECT_EQ(look(), (Ids{healerWindow, 0x22, mageWindow, priestWindow, strangerWindow}));
+
+    swapIntoMainPlace(3, layout);
+    sim::setForeground(mageWindow);
+    EXPECT_EQ(look(), (Ids{mageWindow, 0x22, healerWindow, priestWindow, strangerWindow}));
+    sim::removeWindow(0x22);
+    sim::removeWindow(priestWindow);
+    EXPECT_EQ(look(), (Ids{mageWindow, 0, healerWindow, 0, strangerWindow}));
+    addClient(0x44, 444, "Priest");
+    addClient(0x24, 224, "Tank");
+    EXPECT_EQ(look(), (Ids{mageWindow, 0x24, healerWindow, 0x44, strangerWindow}))
+        << "relaunched in whatever order, each takes its own place back";
+    const Ids inSlotOrder{mageWindow, 0x24, healerWindow, 0x44, strangerWindow};
+    EXPECT_EQ(sim::windowRects(inSlotOrder), placesFor(layout, 5));
 }
 
 // Started with Herdcaller's own window in front, before any game window was:

@@ -115,6 +115,12 @@ std::vector<std::string> posts();
 // each reset) and goes into the trace:
 //   "t=0 start 1000 C:\Games\game.exe line=\"C:\Games\game.exe\" -a folder=C:\Games"
 // or, for a program set to fail, "t=0 start-failed C:\Games\game.exe <reason>".
+// A started process's command line is the line it was started with; any
+// other process has none (processCommandLine answers nothing) until set here,
+// or set to nothing again. Reading one has no effect, so it is counted, not
+// traced.
+void setProcessCommandLine(std::uint32_t processId, std::optional<std::string> commandLine);
+int commandLineReads();
 // Starting this program fails with the reason until set to "" again.
 void failStarts(const std::string& program, const std::string& reason);
 // Called after each successful start, outside the desktop's lock, with the

@@ -876,6 +876,8 @@ struct Processes {
     std::uint32_t nextId = 1000;
     std::map<std::string, std::string> failing;  // program -> reason
     std::function<void(std::uint32_t, const std::string&)> started;
+    std::map<std::uint32_t, std::string> commandLines;
+    int commandLineReads = 0;
 };
 
 Processes& processes = *new Processes;
@@ -900,10 +902,19 @@ StartedProcess startProcess(const std::string& program, const std::string& comma
         processes.nextId += 4;
         record("start " + std::to_string(result.processId) + " " + program + " line=" + commandLine +
                " folder=" + workingFolder);
+        processes.commandLines[result.processId] = commandLine;
         started = processes.started;
     }
     if (started) started(result.processId, program);
     return result;
+}
+
+std::optional<std::string> processCommandLine(std::uint32_t processId) {
+    Lock lock(desktopMutex);
+    ++processes.commandLineReads;
+    const auto found = processes.commandLines.find(processId);
+    if (found == processes.commandLines.end()) return std::nullopt;
+    return found->second;
 }
 
 }  // namespace platform
@@ -916,6 +927,19 @@ void failStarts(const std::string& program, const std::string& reason) {
         processes.failing.erase(program);
     else
         processes.failing[program] = reason;
+}
+
+void setProcessCommandLine(std::uint32_t processId, std::optional<std::string> commandLine) {
+    Lock lock(desktopMutex);
+    if (commandLine)
+        processes.commandLines[processId] = std::move(*commandLine);
+    else
+        processes.commandLines.erase(processId);
+}
+
+int commandLineReads() {
+    Lock lock(desktopMutex);
+    return processes.commandLineReads;
 }
 
 void setOnStart(std::function<void(std::uint32_t processId, const std::string& program)> started) {

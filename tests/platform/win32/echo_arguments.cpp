@@ -1,7 +1,9 @@
 // Started by the process test: writes what it received, in UTF-8, one item a
 // line, into the file named by its first argument: the working folder, then
 // every argument as the C runtime split them, then every argument as
-// CommandLineToArgvW split them, a line "--" between the three parts.
+// CommandLineToArgvW split them, a line "--" between the three parts. With
+// ECHO_ARGUMENTS_STAY in its environment it then stays up to a minute, for a
+// test that looks at the running process.
 #include <windows.h>
 
 #include <shellapi.h>
@@ -36,5 +38,6 @@ int wmain(int argc, wchar_t** argv) {
     LocalFree(split);
     std::fwrite(text.data(), 1, text.size(), out);
     std::fclose(out);
+    if (_wgetenv(L"ECHO_ARGUMENTS_STAY")) Sleep(60000);
     return 0;
 }

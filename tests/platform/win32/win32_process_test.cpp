@@ -9,6 +9,7 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,33 @@ TEST_F(Win32ProcessStart, TheProgramGetsExactlyTheTypedArgumentsInItsFolder) {
         EXPECT_EQ(readFile(report), workFolder + "\n--\n" + arguments + "--\n" + arguments);
         DeleteFileW(wide(report).c_str());
     }
+}
+
+// The command line of another running process reads back exactly as it was
+// started, spaces, quotes and non-ASCII letters included; a process that has
+// ended has none.
+TEST_F(Win32ProcessStart, AnotherProcesssCommandLineReadsBackAsItWasStarted) {
+    SetEnvironmentVariableW(L"ECHO_ARGUMENTS_STAY", L"1");
+    for (const char* typed : typedArguments) {
+        SCOPED_TRACE(typed);
+        const auto line = buildCommandLine(program, quoteArgument(report) + " " + typed);
+        ASSERT_TRUE(line);
+        const platform::StartedProcess started = platform::startProcess(program, *line, workFolder);
+        ASSERT_NE(started.processId, 0u) << started.failure;
+        HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, started.processId);
+        ASSERT_NE(process, nullptr);
+        // Once it has written its report the program is well under way.
+        for (int wait = 0; wait < 200 && readFile(report).empty(); ++wait) Sleep(50);
+        EXPECT_FALSE(readFile(report).empty());
+        EXPECT_EQ(platform::processCommandLine(started.processId), line);
+        TerminateProcess(process, 0);
+        EXPECT_EQ(WaitForSingleObject(process, 10000), WAIT_OBJECT_0);
+        CloseHandle(process);
+        EXPECT_EQ(platform::processCommandLine(started.processId), std::nullopt) << "ended";
+        DeleteFileW(wide(report).c_str());
+    }
+    SetEnvironmentVariableW(L"ECHO_ARGUMENTS_STAY", nullptr);
+    EXPECT_EQ(platform::processCommandLine(0), std::nullopt);
 }
 
 TEST_F(Win32ProcessStart, AProgramThatCannotStartSaysTheSystemsReason) {
