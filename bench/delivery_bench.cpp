@@ -7,7 +7,7 @@
 //   records_per_s       records delivered per second (the goal: at least 8,000
 //                       mouse moves per second among 1,000 windows)
 //   x_8000_per_s        records_per_s / 8,000: the headroom over an 8 kHz mouse
-//   posts_per_record    minions reached per record (3)
+//   posts_per_record    minions reached per record (3; 2 for the members)
 //   allocs_per_record   heap allocations per record on the delivering thread
 #include "delivery/delivery.h"
 #include "delivery/delivery_worker.h"
@@ -15,6 +15,7 @@
 #include "support/allocation_counter.h"
 #include "support/bench_scene.h"
 #include "support/fast_desktop.h"
+#include "team/team_windows.h"
 
 #include <benchmark/benchmark.h>
 
@@ -57,6 +58,28 @@ BENCHMARK(BM_DeliverMouseMove)
     ->Arg(1000)
     ->Arg(3000)
     ->Complexity(benchmark::oN);
+
+// The same move for two members named by a key map (the team: the main as
+// member 1, the three minions as 2 to 4): the enumeration is the same, and
+// the recipients come from the team's published windows by number.
+void BM_DeliverMouseMoveToMembers(benchmark::State& state) {
+    const BenchScene scene = makeDesktop(static_cast<std::size_t>(state.range(0)));
+    storeDefaultSettings();
+    publishTeamOrder({scene.mainWindow, scene.minions[0], scene.minions[1], scene.minions[2]});
+    const Recipients members{.skipForeground = true, .members = 0b1010};
+    deliverMessage(WM_MOUSEMOVE, 0, 0, members, false);
+    const std::uint64_t allocationsBefore = allocationsOnThisThread();
+    const std::uint64_t postsBefore = fast_desktop::postCount();
+    std::uint64_t i = 0;
+    for (auto _ : state) deliverMessage(WM_MOUSEMOVE, 0, movePoint(i++), members, false);
+    reportDelivery(state, allocationsOnThisThread() - allocationsBefore, fast_desktop::postCount() - postsBefore);
+    publishTeamOrder({});
+}
+BENCHMARK(BM_DeliverMouseMoveToMembers)
+    ->Name("delivery/DeliverMouseMoveToMembers")
+    ->ArgName("windows")
+    ->Arg(100)
+    ->Arg(1000);
 
 // The same record taken the whole way on one thread: queued as the mouse hook
 // queues it, taken from the queue and carried out as the worker does.

@@ -25,8 +25,8 @@ void deliverRepeatGivingWayToRelease(const SendRequest& repeat, WorkerView& view
     std::optional<SendRequest> release;
     GameWindowList& reached = view.repeatReached;
     reached.clear();
-    for (platform::WindowId window : view.targets.gameWindows) {
-        if (repeat.skipForeground && window == view.targets.foreground) continue;
+    findRecipientWindows(view.targets, recipientsOf(repeat), view.recipientWindows);
+    for (platform::WindowId window : view.recipientWindows) {
         platform::sleepMs(altTabPauseMs());
         if (!release && (release = takeReleaseOfRepeatInHand(repeat)))
             if (const TakenRecordObserver observer = takenRecordObserver) observer(*release);
@@ -45,6 +45,7 @@ void setTakenRecordObserver(TakenRecordObserver observer) { takenRecordObserver 
 
 void carryOutSendRequest(const SendRequest& request, WorkerView& view) {
     if (const TakenRecordObserver observer = takenRecordObserver) observer(request);
+    if (request.pc != 0) return;
     // A positive delay counts from the end of the previous delivery: one worker
     // serves the records strictly in order.
     if (request.delayMs > 0) {
@@ -63,8 +64,8 @@ void carryOutSendRequest(const SendRequest& request, WorkerView& view) {
         view.current = false;
         return;
     }
-    if (deliverMessageTo(view.targets, view.windowedClick, request.message, request.wParam, request.lParam,
-                         request.skipForeground != 0, request.delayMs == -1))
+    if (deliverMessageTo(view.targets, view.windowedClick, view.recipientWindows, request.message, request.wParam,
+                         request.lParam, recipientsOf(request), request.delayMs == timing::paced))
         view.current = false;
 }
 

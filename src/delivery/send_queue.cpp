@@ -130,7 +130,7 @@ SendRequest takeFront() {
 bool isPacedReleaseOf(const SendRequest& release, const SendRequest& keyDown) {
     return (release.message == platform::WM_KEYUP || release.message == platform::WM_SYSKEYUP) &&
            release.wParam == keyDown.wParam && release.skipForeground == keyDown.skipForeground &&
-           release.delayMs == timing::paced;
+           release.members == keyDown.members && release.pc == keyDown.pc && release.delayMs == timing::paced;
 }
 
 }  // namespace

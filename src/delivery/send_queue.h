@@ -73,9 +73,9 @@ std::optional<SendRequest> tryTakeSendRequest();
 // The worker's record in hand is a key-down queued by pushRepeatedKeyDown.
 bool recordInHandIsRepeat();
 // While the worker delivers a repeat (`repeat`, its record in hand): the
-// release of the same key, paced like it, if that is the front record. Taken
-// then, it becomes the record in hand. Nothing is ever taken past another
-// record, so the order holds.
+// release of the same key, paced like it and for the same recipients, if
+// that is the front record. Taken then, it becomes the record in hand.
+// Nothing is ever taken past another record, so the order holds.
 std::optional<SendRequest> takeReleaseOfRepeatInHand(const SendRequest& repeat);
 // How many records wait now.
 std::size_t queuedSendRequests();

@@ -31,12 +31,20 @@ void noteHeldInput(HeldInputs& held, const LinkRecord& record) {
     if (isKeyDownMessage(record.message) || isButtonDownMessage(record.message)) {
         const std::uint32_t release = releaseFor(record.message);
         const bool already = std::any_of(held.begin(), held.end(), [&](const HeldInput& h) {
-            return releases(h.releaseMessage, release) && h.wParam == id;
+            return releases(h.releaseMessage, release) && h.wParam == id && h.members == record.members;
         });
-        if (!already) held.push_back({release, id, record.relativeX, record.relativeY});
+        if (!already) held.push_back({release, id, record.relativeX, record.relativeY, record.members});
         return;
     }
-    std::erase_if(held, [&](const HeldInput& h) { return releases(h.releaseMessage, record.message) && h.wParam == id; });
+    std::erase_if(held, [&](HeldInput& h) {
+        if (!releases(h.releaseMessage, record.message) || h.wParam != id) return false;
+        if (record.members == 0) return true;
+        // Held on every window, released on a few: the rest still hold it,
+        // and a release to all of them at a drop is harmless where it is up.
+        if (h.members == 0) return false;
+        h.members &= ~record.members;
+        return h.members == 0;
+    });
 }
 
 std::vector<LinkRecord> takeReleasesOfHeldInputs(HeldInputs& held) {
@@ -49,7 +57,8 @@ std::vector<LinkRecord> takeReleasesOfHeldInputs(HeldInputs& held) {
         LinkRecord r{.message = release.message,
                      .wParam = static_cast<std::uint32_t>(release.wParam),
                      .keyLParam = key ? static_cast<std::uint32_t>(release.lParam) : 0,
-                     .delayMs = 0};
+                     .delayMs = 0,
+                     .members = h.members};
         if (!key) {
             r.relativeX = h.relativeX;
             r.relativeY = h.relativeY;

@@ -280,7 +280,7 @@ bool receiveRecord(LinkEndpoint& endpoint) {
             return true;
         }
         const auto* data = static_cast<const std::uint8_t*>(zmq_msg_data(&message));
-        payload.assign(data, data + std::min<std::size_t>(zmq_msg_size(&message), linkRecordSize + 1));
+        payload.assign(data, data + std::min<std::size_t>(zmq_msg_size(&message), linkRecordMembersSize + 1));
         const char* userId = zmq_msg_gets(&message, "User-Id");
         pc = userId ? pairedPcOfUserId(endpoint, userId) : std::nullopt;
     }
@@ -354,11 +354,15 @@ void releaseWhatDroppedConnectionsHeld(LinkEndpoint& endpoint) {
     }
 }
 
-void sendBytesToPairedPcs(LinkEndpoint& endpoint, const LinkRecordBytes& bytes, std::atomic<std::uint64_t>& sent,
-                          bool release) {
+// To every paired PC, or only to the one at index `only`.
+void sendBytesToPairedPcs(LinkEndpoint& endpoint, const std::uint8_t* bytes, std::size_t size,
+                          std::atomic<std::uint64_t>& sent, bool release,
+                          std::optional<std::size_t> only = std::nullopt) {
     std::lock_guard lock(endpoint.sendMutex);
-    for (const auto& peer : endpoint.peers) {
-        if (zmq_send(peer->socket, bytes.data(), bytes.size(), ZMQ_DONTWAIT) == static_cast<int>(bytes.size())) {
+    for (std::size_t i = 0; i < endpoint.peers.size(); ++i) {
+        if (only && *only != i) continue;
+        const auto& peer = endpoint.peers[i];
+        if (zmq_send(peer->socket, bytes, size, ZMQ_DONTWAIT) == static_cast<int>(size)) {
             ++sent;
             continue;
         }
@@ -383,7 +387,8 @@ void sendPauseToggle(LinkEndpoint& endpoint) {
     const PauseAnnouncement announcement = lastPauseAnnouncement();
     if (announcement.toggles == endpoint.pauseTogglesSent) return;
     endpoint.pauseTogglesSent = announcement.toggles;
-    sendBytesToPairedPcs(endpoint, encodeLinkPauseRecord(announcement.paused), endpoint.pauseStatesSent, false);
+    const LinkRecordBytes bytes = encodeLinkPauseRecord(announcement.paused);
+    sendBytesToPairedPcs(endpoint, bytes.data(), bytes.size(), endpoint.pauseStatesSent, false);
 }
 
 // The empty messages the paired PCs' own looks after this PC's connection
@@ -583,8 +588,28 @@ void stopLink(LinkEndpoint* endpoint) {
     delete endpoint;
 }
 
-void sendToPairedPcs(LinkEndpoint& endpoint, const LinkRecord& record) {
-    sendBytesToPairedPcs(endpoint, encodeLinkRecord(record), endpoint.recordsSent, isReleaseRecord(record));
+namespace {
+
+// In the version the record needs: a PC that knows only version 1 still
+// gets every record that names no members.
+void sendRecord(LinkEndpoint& endpoint, const LinkRecord& record, std::optional<std::size_t> only) {
+    const bool release = isReleaseRecord(record);
+    if (record.members == 0) {
+        const LinkRecordBytes bytes = encodeLinkRecord(record);
+        sendBytesToPairedPcs(endpoint, bytes.data(), bytes.size(), endpoint.recordsSent, release, only);
+        return;
+    }
+    const LinkMembersRecordBytes bytes = encodeLinkMembersRecord(record);
+    sendBytesToPairedPcs(endpoint, bytes.data(), bytes.size(), endpoint.recordsSent, release, only);
+}
+
+}  // namespace
+
+void sendToPairedPcs(LinkEndpoint& endpoint, const LinkRecord& record) { sendRecord(endpoint, record, std::nullopt); }
+
+void sendToPairedPc(LinkEndpoint& endpoint, std::size_t pc, const LinkRecord& record) {
+    if (pc >= endpoint.peers.size()) return;
+    sendRecord(endpoint, record, pc);
 }
 
 LinkStatus linkStatus(LinkEndpoint& endpoint) {

@@ -102,6 +102,9 @@ void stopLink(LinkEndpoint* endpoint);
 // record a connected PC's full queue cannot take is counted; for a release,
 // that connection is ended as well, so the PC lets go of everything.
 void sendToPairedPcs(LinkEndpoint& endpoint, const LinkRecord& record);
+// The same to one paired PC only, by its place in LinkConfig::pairedPcs (a
+// record for that PC's members); nothing for a place past the list.
+void sendToPairedPc(LinkEndpoint& endpoint, std::size_t pc, const LinkRecord& record);
 LinkStatus linkStatus(LinkEndpoint& endpoint);
 // The paired PCs it was started with, in the order of pairedPcConnected.
 const std::vector<PairedPc>& linkedPcs(const LinkEndpoint& endpoint);

@@ -1,12 +1,17 @@
 #include "link/link_forwarding.h"
 
 #include "delivery/delivery_worker.h"
+#include "keymaps/key_map_publish.h"
 #include "platform/platform.h"
 #include "platform/window_messages.h"
 #include "settings/broadcast_settings.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <memory>
 #include <mutex>
+#include <string>
 
 using namespace platform;
 
@@ -30,11 +35,31 @@ void forwardQueuedRecordsTo(LinkEndpoint* endpoint) {
     setTakenRecordObserver(endpoint ? forwardTakenRecord : nullptr);
 }
 
+bool pairedPcIsNamed(const PairedPc& pc, std::string_view name) {
+    const auto sameText = [](std::string_view a, std::string_view b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+        });
+    };
+    if (sameText(pc.address, name)) return true;
+    return sameText(pc.address + ":" + std::to_string(pc.port), name);
+}
+
 void forwardTakenRecord(const SendRequest& request) {
     if (!forwarding) return;
-    // Only what goes to the minions: a record for every window, the main one
-    // included, is this PC's own business.
-    if (!request.skipForeground) return;
+    // This PC's members, or every window with the main one included: this
+    // PC's own business.
+    if (request.pc == 0 && (request.members != 0 || !request.skipForeground)) return;
+    // A paired PC's members, by the name the published key maps give it. A
+    // record for none of its members has nothing to carry.
+    std::shared_ptr<const PublishedKeyMaps> maps;
+    const std::string* pcName = nullptr;
+    if (request.pc != 0) {
+        if (request.members == 0) return;
+        maps = publishedKeyMaps();
+        if (request.pc > maps->pcs.size()) return;
+        pcName = &maps->pcs[request.pc - 1];
+    }
     SendRequest outgoing = request;
     Rect mainRect;
     if (isLinkMouseMessage(request.message)) {
@@ -51,5 +76,12 @@ void forwardTakenRecord(const SendRequest& request) {
     const auto record = linkRecordFromRequest(outgoing, mainRect);
     if (!record) return;
     std::lock_guard lock(forwardingMutex);
-    if (forwardingEndpoint) sendToPairedPcs(*forwardingEndpoint, *record);
+    if (!forwardingEndpoint) return;
+    if (!pcName) {
+        sendToPairedPcs(*forwardingEndpoint, *record);
+        return;
+    }
+    const std::vector<PairedPc>& pcs = linkedPcs(*forwardingEndpoint);
+    for (std::size_t i = 0; i < pcs.size(); ++i)
+        if (pairedPcIsNamed(pcs[i], *pcName)) sendToPairedPc(*forwardingEndpoint, i, *record);
 }

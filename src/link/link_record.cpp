@@ -75,7 +75,8 @@ std::optional<LinkRecord> linkRecordFromRequest(const SendRequest& request, cons
         return std::nullopt;
     LinkRecord record{.message = request.message,
                       .wParam = static_cast<std::uint32_t>(request.wParam),
-                      .delayMs = request.delayMs};
+                      .delayMs = request.delayMs,
+                      .members = request.members};
     if (isLinkMouseMessage(request.message)) {
         const Point point = mouseLParamToPoint(request.lParam);
         record.relativeX = toRelative(static_cast<std::int16_t>(point.x), mainWindow.right - mainWindow.left);
@@ -87,9 +88,11 @@ std::optional<LinkRecord> linkRecordFromRequest(const SendRequest& request, cons
     return record;
 }
 
-LinkRecordBytes encodeLinkRecord(const LinkRecord& r) {
-    LinkRecordBytes bytes{};
-    bytes[0] = linkRecordVersion;
+namespace {
+
+// The 24 bytes both versions share.
+void putCommonFields(std::uint8_t* bytes, std::uint8_t version, const LinkRecord& r) {
+    bytes[0] = version;
     bytes[1] = linkRecordKindInput;
     putU16(&bytes[2], r.message);
     putU32(&bytes[4], r.wParam);
@@ -97,18 +100,37 @@ LinkRecordBytes encodeLinkRecord(const LinkRecord& r) {
     putU32(&bytes[12], static_cast<std::uint32_t>(r.relativeX));
     putU32(&bytes[16], static_cast<std::uint32_t>(r.relativeY));
     putU32(&bytes[20], static_cast<std::uint32_t>(r.delayMs));
+}
+
+}  // namespace
+
+LinkRecordBytes encodeLinkRecord(const LinkRecord& r) {
+    LinkRecordBytes bytes{};
+    putCommonFields(bytes.data(), linkRecordVersion, r);
+    return bytes;
+}
+
+LinkMembersRecordBytes encodeLinkMembersRecord(const LinkRecord& r) {
+    LinkMembersRecordBytes bytes{};
+    putCommonFields(bytes.data(), linkRecordMembersVersion, r);
+    putU32(&bytes[24], r.members);
     return bytes;
 }
 
 std::optional<LinkRecord> decodeLinkRecord(const std::uint8_t* data, std::size_t size) {
-    if (data == nullptr || size != linkRecordSize) return std::nullopt;
-    if (data[0] != linkRecordVersion || data[1] != linkRecordKindInput) return std::nullopt;
+    if (data == nullptr) return std::nullopt;
+    const bool plain = size == linkRecordSize && data[0] == linkRecordVersion;
+    const bool toMembers = size == linkRecordMembersSize && data[0] == linkRecordMembersVersion;
+    if ((!plain && !toMembers) || data[1] != linkRecordKindInput) return std::nullopt;
     const LinkRecord record{.message = getU16(&data[2]),
                             .wParam = getU32(&data[4]),
                             .keyLParam = getU32(&data[8]),
                             .relativeX = static_cast<std::int32_t>(getU32(&data[12])),
                             .relativeY = static_cast<std::int32_t>(getU32(&data[16])),
-                            .delayMs = static_cast<std::int32_t>(getU32(&data[20]))};
+                            .delayMs = static_cast<std::int32_t>(getU32(&data[20])),
+                            .members = toMembers ? getU32(&data[24]) : 0};
+    // A record for no member at all would be the broadcast in disguise.
+    if (toMembers && record.members == 0) return std::nullopt;
     if (!isLinkMessage(record.message) || !fieldsValid(record)) return std::nullopt;
     return record;
 }

@@ -101,12 +101,7 @@ void applyTitles(TeamRun& run, const Team* team) {
     }
 }
 
-void publishOrder(const TeamRun& run) {
-    std::vector<WindowId> order;
-    for (const MemberWindow& entry : run.windows.members)
-        if (entry.window != 0) order.push_back(entry.window);
-    publishTeamOrder(order);
-}
+void publishOrder(const TeamRun& run) { publishTeamOrder(memberWindowsByNumber(run.windows)); }
 
 // The member list follows the team's after a member came or went: entries
 // after a removed member move up a number, as the members did.

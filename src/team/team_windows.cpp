@@ -195,12 +195,23 @@ void orderByTeam(const TeamWindows& windows, std::vector<WindowId>& gameWindows)
     sortByOrder(order, gameWindows);
 }
 
-void publishTeamOrder(const std::vector<WindowId>& memberWindowsInOrder) {
+std::vector<WindowId> memberWindowsByNumber(const TeamWindows& windows) {
+    std::vector<WindowId> byNumber;
+    for (const MemberWindow& entry : windows.members) {
+        if (entry.member < 1) continue;
+        const auto index = static_cast<std::size_t>(entry.member - 1);
+        if (byNumber.size() <= index) byNumber.resize(index + 1, 0);
+        byNumber[index] = entry.window;
+    }
+    return byNumber;
+}
+
+void publishTeamOrder(const std::vector<WindowId>& memberWindowsByNumber) {
     PublishedOrder& state = publishedOrder();
     std::lock_guard lock(state.mutex);
     const std::vector<WindowId>* current = state.current.load();
-    if (current ? *current == memberWindowsInOrder : memberWindowsInOrder.empty()) return;
-    state.kept.push_back(std::make_unique<const std::vector<WindowId>>(memberWindowsInOrder));
+    if (current ? *current == memberWindowsByNumber : memberWindowsByNumber.empty()) return;
+    state.kept.push_back(std::make_unique<const std::vector<WindowId>>(memberWindowsByNumber));
     state.current.store(state.kept.back().get(), std::memory_order_release);
 }
 
@@ -210,5 +221,13 @@ void orderByPublishedTeam(std::vector<WindowId>& gameWindows) {
         std::sort(gameWindows.begin(), gameWindows.end());
         return;
     }
+    // The entries of members not running are 0, which is no window: they
+    // rank no game window.
     sortByOrder(*order, gameWindows);
+}
+
+WindowId publishedMemberWindow(int member) {
+    const std::vector<WindowId>* byNumber = publishedOrder().current.load(std::memory_order_acquire);
+    if (!byNumber || member < 1 || static_cast<std::size_t>(member) > byNumber->size()) return 0;
+    return (*byNumber)[static_cast<std::size_t>(member - 1)];
 }

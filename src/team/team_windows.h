@@ -80,10 +80,17 @@ void noteLaunched(TeamWindows& windows, int member, std::uint32_t processId);
 // plain ascending handle order, as always.
 void orderByTeam(const TeamWindows& windows, std::vector<platform::WindowId>& gameWindows);
 
-// The order above, published for the delivery worker (another thread) by a
-// pointer swap; kept lists are never freed while the process runs, and a new
-// one is made only when the order changes. Empty until a team is running.
-void publishTeamOrder(const std::vector<platform::WindowId>& memberWindowsInOrder);
+// Each member's window by number (entry n-1 is member n's, 0 while it is not
+// running), which is also the order above: published for the delivery worker
+// and the link (other threads) by a pointer swap; kept lists are never freed
+// while the process runs, and a new one is made only when a window changes.
+// Empty until a team is running.
+void publishTeamOrder(const std::vector<platform::WindowId>& memberWindowsByNumber);
+// The team's published windows by number, as publishTeamOrder takes them.
+std::vector<platform::WindowId> memberWindowsByNumber(const TeamWindows& windows);
 // Sorts the freshly enumerated game windows by the published order without
 // locking or allocating.
 void orderByPublishedTeam(std::vector<platform::WindowId>& gameWindows);
+// Member n's window as last published, 0 when it is not running or there is
+// no such member; without locking or allocating.
+platform::WindowId publishedMemberWindow(int member);

@@ -176,3 +176,82 @@ TEST(LinkRecord, RelativePointsMapOntoAWindowOfAnotherSize) {
     EXPECT_EQ(relativePointToLParam(record->relativeX, record->relativeY, larger), (100u << 16) | 200u);
     EXPECT_EQ(relativePointToLParam(-65536, 0, larger), 0xFFFFu & static_cast<std::uint16_t>(-1600));
 }
+
+namespace {
+
+LinkMembersRecordBytes membersBytesOf(const LinkRecord& record) { return encodeLinkMembersRecord(record); }
+
+std::optional<LinkRecord> decode(const LinkMembersRecordBytes& bytes) {
+    return decodeLinkRecord(bytes.data(), bytes.size());
+}
+
+}  // namespace
+
+// A record for members is version 2: the same 24 bytes, then the members.
+TEST(LinkRecord, VersionTwoIsTheSameRecordWithItsMembersBehind) {
+    const LinkMembersRecordBytes bytes = membersBytesOf(
+        {.message = WM_KEYDOWN, .wParam = 0x41, .keyLParam = 0x20000000, .delayMs = -1, .members = 0x80000006});
+    const LinkMembersRecordBytes expected = {2,    1,    0x00, 0x01, 0x41, 0,    0,    0,    0,    0,
+                                             0,    0x20, 0,    0,    0,    0,    0,    0,    0,    0,
+                                             0xFF, 0xFF, 0xFF, 0xFF, 0x06, 0x00, 0x00, 0x80};
+    EXPECT_EQ(bytes, expected);
+}
+
+// Every kind of record the rules queue, for one member, some, or all 32.
+TEST(LinkRecord, RecordsForMembersSurviveTheRoundTrip) {
+    const std::vector<LinkRecord> records = {
+        {.message = WM_KEYDOWN, .wParam = 0x41, .keyLParam = 0x20000000, .delayMs = -1, .members = 1},
+        {.message = WM_KEYUP, .wParam = 0x31, .keyLParam = 0xC0000000, .delayMs = 0, .members = 0x2},
+        {.message = WM_SYSKEYDOWN, .wParam = 0x12, .delayMs = linkDelayLimitMs, .members = 0x80000000},
+        {.message = WM_MOUSEMOVE, .relativeX = -linkPointLimit, .relativeY = linkPointLimit, .members = 0xFFFFFFFF},
+        {.message = WM_XBUTTONUP, .wParam = 0x00010000, .relativeX = 5, .members = 0x14},
+    };
+    for (const LinkRecord& record : records) {
+        const auto decoded = decode(membersBytesOf(record));
+        ASSERT_TRUE(decoded.has_value()) << std::hex << record.message << " " << record.members;
+        EXPECT_EQ(*decoded, record);
+    }
+    // A queued record for members keeps them on its way out.
+    SendRequest request = toMinions(WM_KEYDOWN, 0x41, 0, timing::paced);
+    request.members = 0x5;
+    request.pc = 1;
+    EXPECT_EQ(linkRecordFromRequest(request, mainWindow),
+              (LinkRecord{.message = WM_KEYDOWN, .wParam = 0x41, .delayMs = -1, .members = 0x5}));
+}
+
+// Version and size go together; a version-2 record names a member; its
+// fields are checked as version 1's are; and neither decoder of the other
+// kind takes it.
+TEST(LinkRecord, MalformedVersionTwoMessagesAreRefused) {
+    const LinkMembersRecordBytes good = membersBytesOf({.message = WM_KEYDOWN, .wParam = 0x41, .members = 2});
+    ASSERT_TRUE(decode(good).has_value());
+    struct Change {
+        const char* what;
+        std::size_t offset;
+        std::vector<std::uint8_t> bytes;
+    };
+    const std::vector<Change> changes = {
+        {"no member at all", 24, {0, 0, 0, 0}},
+        {"version 1 at 28 bytes", 0, {1}},
+        {"version 3", 0, {3}},
+        {"the pause kind", 1, {2}},
+        {"kind 0", 1, {0}},
+        {"WM_CHAR", 2, {0x02, 0x01}},
+        {"virtual key 0", 4, {0}},
+        {"delay past the limit", 20, {0xE9, 0x03, 0, 0}},
+        {"key with a point", 12, {1}},
+    };
+    for (const Change& change : changes) {
+        LinkMembersRecordBytes bytes = good;
+        for (std::size_t i = 0; i < change.bytes.size(); ++i) bytes[change.offset + i] = change.bytes[i];
+        EXPECT_FALSE(decode(bytes).has_value()) << change.what;
+        EXPECT_FALSE(decodeLinkPauseRecord(bytes.data(), bytes.size()).has_value()) << change.what;
+    }
+    // Version 2 in 24 bytes (its members cut off), or with a byte too many or few.
+    for (const std::size_t size : {linkRecordSize, linkRecordMembersSize - 1})
+        EXPECT_FALSE(decodeLinkRecord(good.data(), size).has_value()) << size;
+    std::vector<std::uint8_t> longer(good.begin(), good.end());
+    longer.push_back(0);
+    EXPECT_FALSE(decodeLinkRecord(longer.data(), longer.size()).has_value());
+    EXPECT_FALSE(decodeLinkPauseRecord(good.data(), good.size()).has_value());
+}

@@ -122,6 +122,44 @@ TEST(HeldInputs, ReleasesWhatIsStillDownInTheOrderItWentDown) {
     EXPECT_TRUE(takeReleasesOfHeldInputs(held).empty());
 }
 
+// A dropped connection's releases go exactly where the presses went: to the
+// members a press named (less those a release has let go of since), or to
+// every window for a press to every window.
+TEST(HeldInputs, ReleasesGoToTheMembersThatStillHoldTheKey) {
+    const auto to = [](LinkRecord r, std::uint32_t members) {
+        r.members = members;
+        return r;
+    };
+    const auto released = [](std::uint32_t key, std::uint32_t members) {
+        return LinkRecord{.message = WM_KEYUP, .wParam = key, .keyLParam = 0x80000000, .members = members};
+    };
+    struct Case {
+        const char* what;
+        std::vector<LinkRecord> arrived;
+        std::vector<LinkRecord> releases;
+    };
+    const std::vector<Case> cases = {
+        {"pressed on members 2 and 3, released on 2", {to(down(0x41), 0x6), to(up(0x41), 0x2)}, {released(0x41, 0x4)}},
+        {"released on both, one at a time",
+         {to(down(0x41), 0x6), to(up(0x41), 0x2), to(up(0x41), 0x4)},
+         {}},
+        {"a member's press and a press to every window", {to(down(0x41), 0x1), down(0x41)},
+         {released(0x41, 0x1), released(0x41, 0)}},
+        {"a release to every window lets go everywhere", {to(down(0x41), 0x1), down(0x41), up(0x41)}, {}},
+        {"released on a member of a press to every window", {down(0x41), to(up(0x41), 0x1)}, {released(0x41, 0)}},
+        {"another member's release", {to(down(0x41), 0x1), to(up(0x41), 0x2)}, {released(0x41, 0x1)}},
+        {"the same members' repeat is one press", {to(down(0x41), 0x1), to(down(0x41), 0x1)}, {released(0x41, 0x1)}},
+        {"a button for a member",
+         {to({.message = WM_XBUTTONDOWN, .wParam = 0x00020040, .relativeX = 5, .relativeY = 6}, 0x8)},
+         {{.message = WM_XBUTTONUP, .wParam = 0x00020000, .relativeX = 5, .relativeY = 6, .members = 0x8}}},
+    };
+    for (const Case& c : cases) {
+        HeldInputs held;
+        for (const LinkRecord& r : c.arrived) noteHeldInput(held, r);
+        EXPECT_EQ(takeReleasesOfHeldInputs(held), c.releases) << c.what;
+    }
+}
+
 // A connection dropped: its records still waiting go, the releases of what
 // it held go first, and the other connection's records keep their order.
 TEST(ReceivedRecords, ReleasesAfterADropGoFirstAndTheDroppedConnectionsRecordsGo) {

@@ -4,10 +4,13 @@
 // delivery look again.
 #include "link/remote_delivery.h"
 
+#include "delivery/failed_posts.h"
+
 #include "platform/window_messages.h"
 #include "settings/broadcast_settings.h"
 #include "support/desktop_fixture.h"
 #include "support/test_support.h"
+#include "team/team_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +81,39 @@ TEST_F(RemoteDelivery, BackToBackRecordsShareOneLookAtTheDesktop) {
     for (const std::string& post : sim::posts()) (post.find("WM_MOUSEMOVE") != std::string::npos ? moves : keys).push_back(post);
     EXPECT_EQ(moves.size(), standard.size());
     EXPECT_EQ(keys, postsOf(0x48, withNew));
+}
+
+// A version-2 record reaches only this PC's members it names (by this PC's
+// team, in member order, the one in front included: none here is the
+// player's main); a version-1 record every game window as always. The
+// Alt-Tab pauses and the mapped mouse points go only round the recipients.
+TEST_F(RemoteDelivery, ARecordForMembersReachesOnlyThem) {
+    publishTeamOrder({desk::minionB, desk::mainWindow, desk::minionA});
+    ProgramOptions options;
+    options.imitateAltTab = true;
+    storeProgramOptions(options);
+    sim::scriptRand({0, 32767});
+    WorkerView view;
+    deliverRemoteRecord({.message = WM_KEYDOWN, .wParam = 0x41, .members = 0x2}, view);
+    deliverRemoteRecord({.message = WM_KEYDOWN, .wParam = 0x42, .members = 0x3}, view);
+    deliverRemoteRecord({.message = WM_KEYDOWN, .wParam = 0x43, .delayMs = -1, .members = 0x5}, view);
+    deliverRemoteRecord({.message = WM_MOUSEMOVE, .relativeX = 32768, .relativeY = 16384, .members = 0x1}, view);
+    deliverRemoteRecord({.message = WM_KEYDOWN, .wParam = 0x44, .members = 0x8}, view);  // no member 4
+    deliverRemoteRecord({.message = WM_KEYDOWN, .wParam = 0x45}, view);
+    // 0x30 is 640 x 480 at (0, 0): half way across and a quarter down.
+    EXPECT_EQ(sim::traceText(),
+              "t=0 post 0x10 WM_KEYDOWN w=0x41 l=0x0\n"
+              "t=0 post 0x30 WM_KEYDOWN w=0x42 l=0x0\n"
+              "t=0 post 0x10 WM_KEYDOWN w=0x42 l=0x0\n"
+              "t=0 sleep 500\n"
+              "t=500 post 0x30 WM_KEYDOWN w=0x43 l=0x0\n"
+              "t=500 sleep 767\n"
+              "t=1267 post 0x20 WM_KEYDOWN w=0x43 l=0x0\n"
+              "t=1267 post 0x30 WM_MOUSEMOVE w=0x0 l=0x780140\n"
+              "t=1267 post 0x30 WM_KEYDOWN w=0x45 l=0x0\n"
+              "t=1267 post 0x10 WM_KEYDOWN w=0x45 l=0x0\n"
+              "t=1267 post 0x20 WM_KEYDOWN w=0x45 l=0x0\n");
+    EXPECT_EQ(failedPostCount(), 0u);
 }
 
 }  // namespace

@@ -221,6 +221,29 @@ TEST_F(TeamWindowsTest, GameWindowsAreListedInMemberOrder) {
     EXPECT_EQ(enumerateGameWindows(), (Ids{0x05, healerWindow, tankWindow, mageWindow}));
 }
 
+// The delivery asks which window is member n: the members' windows by
+// number, 0 for a member not running, for no such member and without a team.
+TEST_F(TeamWindowsTest, EachMembersWindowIsPublishedByNumber) {
+    const auto published = [] {
+        Ids windows;
+        for (int member = -1; member <= 4; ++member) windows.push_back(publishedMemberWindow(member));
+        return windows;
+    };
+    EXPECT_EQ(published(), (Ids{0, 0, 0, 0, 0, 0}));
+    startWith(threeWowClients());
+    tickTeam();
+    reassignWindow(mageWindow, 1);
+    reassignWindow(healerWindow, 3);
+    EXPECT_EQ(published(), (Ids{0, 0, mageWindow, tankWindow, healerWindow, 0}));
+    sim::removeWindow(tankWindow);
+    tickTeam();
+    EXPECT_EQ(published(), (Ids{0, 0, mageWindow, 0, healerWindow, 0}));
+    EXPECT_EQ(enumerateGameWindows(), (Ids{mageWindow, healerWindow}));
+    removeTeam(0);
+    tickTeam();
+    EXPECT_EQ(published(), (Ids{0, 0, 0, 0, 0, 0}));
+}
+
 TEST_F(TeamWindowsTest, TitlesAreGivenAndGivenBack) {
     startWith(threeWowClients());
     setTitlePattern("%n %name (%n)");
