@@ -35,12 +35,13 @@ cmake -S . -B "$HC_NATIVE_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$werror" -DH
 }
 cmake --build "$HC_NATIVE_BUILD" -j"$jobs"
 
-stage "fuzzing the key-list parser and the link's record decoder for ${fuzz_seconds}s each"
+stage "fuzzing the key-list parser, the key-map parser and the link's record decoder for ${fuzz_seconds}s each"
 if CC=clang CXX=clang++ cmake -S . -B "$out/fuzz" -DHERDCALLER_BUILD_FUZZ=ON -DHERDCALLER_BUILD_UI=OFF \
     -DHERDCALLER_BUILD_TESTS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
-    cmake --build "$out/fuzz" -j"$jobs" --target key_parser_fuzz link_record_fuzz >/dev/null; then
+    cmake --build "$out/fuzz" -j"$jobs" --target key_parser_fuzz key_map_parser_fuzz link_record_fuzz >/dev/null; then
     # target, longest input, seed corpus
-    for fuzzer in "key_parser_fuzz 256 tests/fuzz/corpus" "link_record_fuzz 64 tests/fuzz/link-corpus"; do
+    for fuzzer in "key_parser_fuzz 256 tests/fuzz/corpus" "key_map_parser_fuzz 512 tests/fuzz/keymap-corpus" \
+        "link_record_fuzz 64 tests/fuzz/link-corpus"; do
         read -r name max_len seeds <<<"$fuzzer"
         mkdir -p "$out/fuzz/corpus-$name"
         "$out/fuzz/tests/fuzz/$name" -max_total_time="$fuzz_seconds" -max_len="$max_len" -print_final_stats=1 \

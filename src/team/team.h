@@ -42,6 +42,10 @@ struct Team {
     TeamLayout layout;
     // "Launch team" waits this long between two members' launches.
     int launchDelaySeconds = 5;
+    // The key maps and groups as the player wrote them, one rule a line
+    // (keymaps/key_map_parser.h reads them). Kept as text, lines that do not
+    // parse included, so nothing the player typed is lost.
+    std::string keyMaps;
     friend bool operator==(const Team&, const Team&) = default;
 };
 

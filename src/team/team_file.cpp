@@ -30,13 +30,14 @@ std::optional<int> number(std::string_view text) {
     return value;
 }
 
-enum class Section { none, team, game, member, layout, unknown };
+enum class Section { none, team, game, member, layout, keyMaps, unknown };
 
 struct Reader {
     TeamFileResult result;
     Section section = Section::none;
     int sectionLine = 0;
     bool sawGame = false;
+    bool sawKeyMapLine = false;
     GameEntry game;
 
     void problem(int line, std::string reason) { result.problems.push_back({line, std::move(reason)}); }
@@ -65,6 +66,8 @@ struct Reader {
             addMember(result.team, "");
         } else if (name == "layout") {
             section = Section::layout;
+        } else if (name == "key maps") {
+            section = Section::keyMaps;
         } else {
             section = Section::unknown;
             problem(line, "unknown section [" + std::string(name) + "]");
@@ -104,6 +107,15 @@ struct Reader {
             if (key == "title") return void(member.windowTitle = text);
             break;
         }
+        case Section::keyMaps:
+            // Each line of the text as it was, a line that does not parse as
+            // a key map included: the Key maps window marks it.
+            if (key == "line") {
+                if (sawKeyMapLine) result.team.keyMaps += '\n';
+                sawKeyMapLine = true;
+                return void(result.team.keyMaps += text);
+            }
+            break;
         case Section::layout:
             if (key == "layout") return void(result.team.layout.layout = text);
             if (key == "monitor") {
@@ -160,6 +172,17 @@ std::string writeTeamFile(const Team& team) {
     for (std::size_t i = 0; i < team.layout.swapKeys.size() && i < swapKeyCount; ++i)
         if (!team.layout.swapKeys[i].empty())
             text += "swap key " + std::to_string(i + 1) + " = " + oneLine(team.layout.swapKeys[i]) + "\n";
+    if (!team.keyMaps.empty()) {
+        text += "\n[key maps]\n";
+        std::string_view maps = team.keyMaps;
+        while (true) {
+            const std::size_t end = maps.find('\n');
+            const std::string line = oneLine(std::string(maps.substr(0, end)));
+            text += line.empty() ? "line =\n" : "line = " + line + "\n";
+            if (end == std::string_view::npos) break;
+            maps.remove_prefix(end + 1);
+        }
+    }
     return text;
 }
 

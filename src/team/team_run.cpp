@@ -240,6 +240,13 @@ bool setLaunchDelay(int seconds) {
     return true;
 }
 
+bool setKeyMaps(std::string text) {
+    Team* team = currentTeam(teamRun().teams);
+    if (!team || team->keyMaps == text) return false;
+    team->keyMaps = std::move(text);
+    return true;
+}
+
 void reassignWindow(WindowId window, int number) {
     TeamRun& run = teamRun();
     assignWindow(run.windows, number, window);

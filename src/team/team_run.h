@@ -79,6 +79,8 @@ bool setMemberLaunch(int number, const LaunchSettings& launch);
 bool setMemberWindowTitle(int number, std::string title);
 // The wait between launches of "Launch team", kept with the chosen team.
 bool setLaunchDelay(int seconds);
+// The chosen team's key-map text; false without a team or when it is unchanged.
+bool setKeyMaps(std::string text);
 void reassignWindow(platform::WindowId window, int number);
 // Flashes the member's window so the player can tell which it is; false when
 // it is not running.

@@ -68,6 +68,7 @@ Team loadTeam(QSettings& settings) {
     team.layout.monitor = std::max(1, settings.value(QStringLiteral("layout/monitor"), 1).toInt());
     for (const QString& key : settings.value(QStringLiteral("layout/swapKeys")).toStringList())
         team.layout.swapKeys.push_back(key.toStdString());
+    team.keyMaps = text(settings.value(QStringLiteral("keyMaps")));
     return team;
 }
 
@@ -91,6 +92,8 @@ void saveTeam(QSettings& settings, const Team& team) {
     QStringList keys;
     for (const std::string& key : team.layout.swapKeys) keys << text(key);
     settings.setValue(QStringLiteral("layout/swapKeys"), keys);
+    // A team without key maps is stored as it always was.
+    if (!team.keyMaps.empty()) settings.setValue(QStringLiteral("keyMaps"), text(team.keyMaps));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "team_window/team_menu.h"
 
+#include "keymaps/team_key_maps.h"
 #include "team/team_run.h"
 #include "team/team_store.h"
 #include "team_window/team_window.h"
@@ -30,6 +31,7 @@ void fillTeamMenu(QMenu& menu, const std::function<void()>& afterSwitch) {
             if (i == teamRun().teams.current || !switchTeam(i)) return;
             QSettings settings(QStringLiteral("HerdCaller"), QString());
             saveTeams(settings, teamRun().teams);
+            publishCurrentTeamKeyMaps();
             afterSwitch();
         });
     }

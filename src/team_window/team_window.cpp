@@ -1,5 +1,6 @@
 #include "team_window/team_window.h"
 
+#include "keymaps/team_key_maps.h"
 #include "platform/platform.h"
 #include "team/team_run.h"
 #include "team/team_store.h"
@@ -284,6 +285,9 @@ void TeamWindow::changed(bool teamsChanged) {
 void TeamWindow::store() {
     QSettings settings(QStringLiteral("HerdCaller"), QString());
     saveTeams(settings, teamRun().teams);
+    // A member renamed, added or removed, or another team chosen, can change
+    // what the key maps name.
+    publishCurrentTeamKeyMaps();
     emit teamsStored();
 }
 

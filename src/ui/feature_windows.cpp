@@ -1,5 +1,6 @@
 #include "ui/feature_windows.h"
 
+#include "keymaps_window/key_maps_menu.h"
 #include "layout_window/layout_controller.h"
 #include "layout_window/layout_menu.h"
 #include "pcs_window/several_pcs_menu.h"
@@ -17,7 +18,12 @@ QList<QAction*> addFeatureWindowActions(QWidget& window, LayoutController& layou
     for (QLabel* label : window.findChildren<QLabel*>())
         if (label->textInteractionFlags() & Qt::TextSelectableByMouse) label->setContextMenuPolicy(Qt::NoContextMenu);
     // One statement each: the window lists its actions in the order they are added.
-    QList<QAction*> actions = addTeamActions(window, [&layouts] { layouts.followTeam(); });
+    QList<QAction*> actions = addTeamActions(window, [&window, &layouts] {
+        layouts.followTeam();
+        refreshKeyMapsWindow(window);
+    });
+    // Shown while "Switch team" is: while a team is stored.
+    actions << addKeyMapsAction(window, *actions.back());
     actions << addWindowLayoutAction(window, layouts);
     actions << addSeveralPcsAction(window);
     return actions;

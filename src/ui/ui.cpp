@@ -5,6 +5,7 @@
 #include "delivery/failed_posts.h"
 #include "delivery/game_windows.h"
 #include "delivery/out_of_reach.h"
+#include "keymaps/team_key_maps.h"
 #include "layout_window/layout_controller.h"
 #include "team/team_run.h"
 #include "team/team_store.h"
@@ -63,6 +64,7 @@ MainWindow::MainWindow()
     loadSettings();
     // Without a team stored this is no team, and the games of old.
     startTeams(loadTeams(settings));
+    publishCurrentTeamKeyMaps();
     // After loading, which changes every widget: only the player's changes count.
     saveShortlyAfterEachChange(*this, *ui, [this] {
         saveSettings();

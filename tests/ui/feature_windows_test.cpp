@@ -83,7 +83,8 @@ private slots:
         QCOMPARE(main.actions(), actions);
         QStringList names;
         for (const QAction* action : actions) names << action->objectName();
-        QCOMPARE(names, (QStringList{QStringLiteral("teamAction"), QStringLiteral("switchTeamAction"), QStringLiteral("windowLayoutAction"),
+        QCOMPARE(names, (QStringList{QStringLiteral("teamAction"), QStringLiteral("switchTeamAction"), QStringLiteral("keyMapsAction"),
+                                QStringLiteral("windowLayoutAction"),
                                 QStringLiteral("severalPcsAction")}));
         QCOMPARE(main.contextMenuPolicy(), Qt::ActionsContextMenu);
         for (QAction* action : actions) {

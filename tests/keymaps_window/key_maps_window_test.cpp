@@ -1,0 +1,174 @@
+// The "Key maps" window over the chosen team on the simulated desktop:
+// without a team it offers nothing; a line that does not parse or names what
+// the team lacks is listed with its number and reason and marked, the table
+// shows the others, and Apply keeps the text with the team and puts the
+// other lines in force; Apply with nothing changed writes nothing; the
+// action is shown only while a team is.
+#include "keymaps/key_map_publish.h"
+#include "keymaps/key_map_resolve.h"
+#include "keymaps_window/key_maps_menu.h"
+#include "keymaps_window/key_maps_window.h"
+#include "team/team_run.h"
+#include "team/team_store.h"
+#include "ui_test_support.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTextBlock>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+Teams storedTeams() {
+    QSettings settings(QStringLiteral("HerdCaller"), QString());
+    return loadTeams(settings);
+}
+
+QStringList rows(const QTableWidget& table) {
+    QStringList lines;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < table.columnCount(); ++column)
+            cells << (table.item(row, column) ? table.item(row, column)->text() : QString());
+        lines << cells.join(QLatin1Char('|'));
+    }
+    return lines;
+}
+
+QStringList items(const QListWidget& list) {
+    QStringList lines;
+    for (int row = 0; row < list.count(); ++row) lines << list.item(row)->text();
+    return lines;
+}
+
+Teams raid() {
+    Teams teams;
+    teams.teams.resize(1);
+    teams.teams[0].name = "Raid";
+    for (const char* name : {"Healer", "Tank", "Mage"}) addMember(teams.teams[0], name);
+    return teams;
+}
+
+}  // namespace
+
+class KeyMapsWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TemporarySettingsStore> settingsStore;
+
+    template <typename Widget>
+    static Widget* child(const QWidget& window, const char* name) {
+        Widget* widget = widgetNamed<Widget>(&window, name);
+        if (!widget) qFatal("no widget %s", name);
+        return widget;
+    }
+    static QPlainTextEdit* editor(const QWidget& window) { return child<QPlainTextEdit>(window, "keyMapsTextEdit"); }
+
+private slots:
+    void init() {
+        settingsStore = std::make_unique<TemporarySettingsStore>();
+        QVERIFY(settingsStore->isValid());
+        settingsStore->clear();
+        resetSharedState();
+        publishKeyMaps({});
+    }
+    void cleanup() {
+        settingsStore.reset();
+        publishKeyMaps({});
+    }
+
+    void withoutATeamItSaysKeyMapsBelongToOne() {
+        KeyMapsWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(child<QLabel>(window, "noTeamLabel")->isVisible());
+        QVERIFY(child<QLabel>(window, "noTeamLabel")->text().startsWith(QStringLiteral("Key maps belong to a team.")));
+        QVERIFY(!editor(window)->isVisible());
+        QVERIFY(!child<QPushButton>(window, "applyButton")->isVisible());
+        window.apply();
+        QVERIFY(QSettings(QStringLiteral("HerdCaller"), QString()).allKeys().isEmpty());
+        QVERIFY(publishedKeyMaps()->maps.empty());
+    }
+
+    void aBadLineIsShownWithItsReasonAndTheOthersApply() {
+        startTeams(raid());
+        KeyMapsWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!child<QLabel>(window, "noTeamLabel")->isVisible());
+        const QString text = QStringLiteral(
+            "group casters = 3\n"
+            "F1 -> 2 as 1   # the tank's 1\n"
+            "F2 -> Priest\n"
+            "F3 -> each of casters, 1 after 20 ms reset F4\n"
+            "F5 ->\n"
+            "F9 -> focus next\n");
+        editor(window)->setPlainText(text);
+
+        QCOMPARE(items(*child<QListWidget>(window, "problemsList")),
+                 (QStringList{"Line 3: no member or group is called \"Priest\"",
+                              "Line 5: say who gets the key: members, a group, \"minions\" or \"all but main\""}));
+        QList<int> marked;
+        for (const QTextEdit::ExtraSelection& mark : editor(window)->extraSelections())
+            marked << mark.cursor.block().blockNumber() + 1;
+        QCOMPARE(marked, (QList<int>{3, 5}));
+        QCOMPARE(rows(*child<QTableWidget>(window, "keyMapsTable")),
+                 (QStringList{"F1|send|2|1||2", "F2|send|Priest|||3", "F3|each in turn|casters, 1 (reset: F4)||20 ms|4",
+                              "F9|focus|next member|||6"}));
+        QVERIFY2(publishedKeyMaps()->maps.empty(), "nothing in force before Apply");
+
+        QTest::mouseClick(child<QPushButton>(window, "applyButton"), Qt::LeftButton);
+        QCOMPARE(QString::fromStdString(storedTeams().teams.at(0).keyMaps), text);
+        const Team& team = teamRun().teams.teams[0];
+        const std::vector<ResolvedKeyMap> expected = resolveKeyMapText(text.toStdString(), &team).maps;
+        QCOMPARE(expected.size(), std::size_t{3});
+        QVERIFY(publishedKeyMaps()->maps == expected);
+        QCOMPARE(publishedKeyMaps()->maps[0].line, 2);
+        QCOMPARE(publishedKeyMaps()->maps[0].recipients.members, 0b10u);
+        QCOMPARE(publishedKeyMaps()->maps[1].recipients.members, 0b101u);
+        QCOMPARE(child<QLabel>(window, "messageLabel")->text(),
+                 QStringLiteral("3 key map(s) in force. 2 line(s) ignored until fixed."));
+
+        // Opened again, the window shows what the team keeps.
+        KeyMapsWindow again;
+        QCOMPARE(editor(again)->toPlainText(), text);
+        QCOMPARE(child<QListWidget>(again, "problemsList")->count(), 2);
+    }
+
+    void applyWithNothingChangedWritesNothing() {
+        startTeams(raid());
+        KeyMapsWindow window;
+        QTest::mouseClick(child<QPushButton>(window, "applyButton"), Qt::LeftButton);
+        QVERIFY(QSettings(QStringLiteral("HerdCaller"), QString()).allKeys().isEmpty());
+        QCOMPARE(child<QLabel>(window, "messageLabel")->text(), QStringLiteral("0 key map(s) in force."));
+    }
+
+    void theActionIsShownWhileATeamIsAndOpensTheWindow() {
+        QWidget main;
+        QAction switchTeam(&main);
+        switchTeam.setVisible(false);
+        QAction* action = addKeyMapsAction(main, switchTeam);
+        QCOMPARE(action->text(), QStringLiteral("Key maps..."));
+        QCOMPARE(action->shortcut(), QKeySequence(QStringLiteral("Ctrl+K")));
+        QVERIFY(!action->isVisible());
+        switchTeam.setVisible(true);
+        QVERIFY(action->isVisible());
+        action->trigger();
+        auto* window = main.findChild<KeyMapsWindow*>();
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        startTeams(raid());
+        setKeyMaps("F1 -> 1");
+        refreshKeyMapsWindow(main);
+        QCOMPARE(editor(*window)->toPlainText(), QStringLiteral("F1 -> 1"));
+    }
+};
+
+QTEST_MAIN(KeyMapsWindowTest)
+#include "key_maps_window_test.moc"
