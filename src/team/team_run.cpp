@@ -1,6 +1,7 @@
 #include "team/team_run.h"
 
 #include "team/game_set.h"
+#include "team/published_members.h"
 
 #include <algorithm>
 
@@ -101,9 +102,13 @@ void applyTitles(TeamRun& run, const Team* team) {
 
 void publishOrder(const TeamRun& run) {
     std::vector<WindowId> order;
-    for (const MemberWindow& entry : run.windows.members)
+    std::vector<PublishedMember> members;
+    for (const MemberWindow& entry : run.windows.members) {
         if (entry.window != 0) order.push_back(entry.window);
+        members.push_back({entry.member, entry.window});
+    }
     publishTeamOrder(order);
+    publishMemberWindows(members);
 }
 
 // The member list follows the team's after a member came or went: entries
@@ -132,6 +137,7 @@ void resetTeamRun() {
     teamRun() = TeamRun{};
     publishGameSet(defaultGameSet());
     publishTeamOrder({});
+    publishMemberWindows({});
 }
 
 WindowId mainGameWindow() {
