@@ -24,8 +24,9 @@ void addTarget(MappedPress& press, std::uint32_t members, std::uint8_t pc) {
 // copy) and one per paired PC named.
 void addSendTargets(const KeyMapRecipients& recipients, const PublishedKeyMaps& maps, MappedPress& press) {
     if (recipients.minions) addTarget(press, 0, 0);
-    // Every member's bit: the delivery finds the windows the members have.
-    const std::uint32_t local = recipients.members | (recipients.membersButMain ? ~0u : 0u);
+    // "All but main": the members running now; the window in front is left
+    // out by the record.
+    const std::uint32_t local = recipients.members | (recipients.membersButMain ? runningMembersMask() : 0u);
     if (local != 0 && !recipients.minions) addTarget(press, local, 0);
     for (const RemoteMembers& remote : recipients.remote) {
         for (std::size_t n = 0; n < maps.pcs.size() && n < 255; ++n)

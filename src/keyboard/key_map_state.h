@@ -4,6 +4,7 @@
 // window. Touched only on the GUI thread.
 #pragma once
 
+#include "keymaps/focus_request.h"
 #include "keymaps/key_map.h"
 
 #include <array>
@@ -34,14 +35,6 @@ struct MappedPress {
     std::int32_t delayMs = 0;  // of the first record each target gets
     std::uint8_t targetCount = 0;
     std::array<MappedTarget, mappedTargetLimit> targets{};
-};
-
-// A focus key pressed, for the window to take.
-struct FocusRequest {
-    bool pending = false;
-    FocusStep step = FocusStep::member;
-    int member = 0;  // FocusStep::member
-    friend bool operator==(const FocusRequest&, const FocusRequest&) = default;
 };
 
 struct KeyMapState {

@@ -1,14 +1,17 @@
 #include "keymaps/key_map_publish.h"
 
+#include "keymaps/focus_request.h"
 #include "settings/broadcast_settings.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 namespace {
 
 std::mutex publishedMutex;
 std::shared_ptr<const PublishedKeyMaps> published = std::make_shared<const PublishedKeyMaps>();
+std::atomic<bool> anyFocusMap{false};
 
 }  // namespace
 
@@ -31,7 +34,11 @@ void publishKeyMaps(std::vector<ResolvedKeyMap> maps) {
         published = next;
     }
     indexKeyMaps(std::move(indexed));
+    anyFocusMap = std::any_of(next->maps.begin(), next->maps.end(),
+                              [](const ResolvedKeyMap& map) { return map.kind == KeyMapKind::focus; });
 }
+
+bool publishedKeyMapsFocus() { return anyFocusMap.load(); }
 
 std::shared_ptr<const PublishedKeyMaps> publishedKeyMaps() {
     const std::lock_guard lock(publishedMutex);
