@@ -1,5 +1,6 @@
 #include "broadcast/held_input.h"
 
+#include "keyboard/key_map_rule.h"
 #include "mouse/forwarded_buttons.h"
 #include "platform/platform.h"
 #include "platform/window_messages.h"
@@ -28,5 +29,6 @@ std::size_t releaseHeldInput(RunningBroadcast& broadcast) {
     broadcast.keyboard.keysDownSent.reset();
     broadcast.mouse.upKeyHeld = false;
     broadcast.mouse.forwardedButtons = {};
-    return releases.size();
+    // Mapped keys go up on exactly those that got them.
+    return releases.size() + releaseMappedKeys(broadcast.keyboard.keyMaps);
 }

@@ -14,5 +14,6 @@
 // A release record for each, for the minions only and at once: the keys in
 // ascending order, then 'UP', then the buttons (middle, X1, X2).
 std::vector<SendRequest> releasesOfHeldInput(const RunningBroadcast& broadcast);
-// Queues those releases and forgets what they let go of; how many it queued.
+// Queues those releases, and those of the mapped keys held (on their own
+// recipients), and forgets what they let go of; how many it queued.
 std::size_t releaseHeldInput(RunningBroadcast& broadcast);

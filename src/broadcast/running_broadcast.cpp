@@ -1,5 +1,7 @@
 #include "broadcast/running_broadcast.h"
 
+#include "keyboard/key_map_rule.h"
+
 #include <memory>
 
 namespace {
@@ -20,5 +22,7 @@ RunningBroadcast* runningBroadcast() { return broadcast.get(); }
 bool isBroadcastPaused() { return broadcast && broadcast->keyboard.broadcastPaused; }
 
 void setBroadcastPaused(bool paused) {
-    if (broadcast) broadcast->keyboard.broadcastPaused = paused;
+    if (!broadcast) return;
+    broadcast->keyboard.broadcastPaused = paused;
+    if (paused) releaseMappedKeys(broadcast->keyboard.keyMaps);
 }

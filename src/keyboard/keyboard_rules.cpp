@@ -2,6 +2,7 @@
 
 #include "delivery/delivery.h"
 #include "delivery/send_queue.h"
+#include "keyboard/key_map_rule.h"
 #include "keys/key_list_index.h"
 #include "keys/key_matching.h"
 #include "platform/window_messages.h"
@@ -42,6 +43,8 @@ void processKeyDown(std::uint32_t message, const KeyboardEvent& event, const Set
     if (keySpecMatches(code, settings.pauseKey, modifiers)) {
         // Every key-down toggles, auto-repeat included.
         state.broadcastPaused = !state.broadcastPaused;
+        // A pause stops the key maps too: nobody keeps a mapped key held.
+        if (state.broadcastPaused) releaseMappedKeys(state.keyMaps);
         return;
     }
     if (state.broadcastPaused) return;
@@ -51,7 +54,9 @@ void processKeyDown(std::uint32_t message, const KeyboardEvent& event, const Set
         tapKeyOnMinions(VK_F8);
         return;
     }
-    if (keyListBlocks(code, settings.keyList, settings.switches.blackListMode, modifiers)) return;
+    // The key maps before the list: the list decides only for keys no map takes.
+    if (applyKeyMaps(message, event, *settings.keys, modifiers, state.keyMaps)) return;
+    if (keyListBlocks(code, *settings.keys, settings.switches.blackListMode, modifiers)) return;
     const SendRequest keyDown = toMinions(message, vk, keyMessageLParam(event.flags), timing::paced);
     // A key the minions hold already is the keyboard's auto-repeat: one repeat
     // on its way is enough, the rest would only pile up behind the pacing.
@@ -80,6 +85,7 @@ void processKeyRelease(std::uint32_t message, const KeyboardEvent& event, Keyboa
     const std::uint32_t vk = event.vkCode;
     if (!isVirtualKey(vk)) return;
     releaseFollowLatch(vk, state);
+    releaseMappedKey(message, event, state.keyMaps);
     // A key whose key-down the minions received is always released on them,
     // also while paused, during Alt+Tab or when it is the pause key, so no
     // minion walks on with a key held. The list is not consulted for key-ups.
@@ -92,6 +98,8 @@ void processKeyEventOutsideGame(std::uint32_t message, const KeyboardEvent& even
     const std::uint32_t vk = event.vkCode;
     if (isKeyDownMessage(message) || !isVirtualKey(vk)) return;
     releaseFollowLatch(vk, state);
+    // A mapped key goes up where it went down, whatever is in front now.
+    releaseMappedKey(message, event, state.keyMaps);
     // Modifier releases (the player let go after Alt+Tab) and releases of keys
     // the minions hold go to every game window, the main one included.
     if (!isModifierKey(vk) && !wasSentDown(state, vk)) return;

@@ -1,6 +1,7 @@
 // Which of the player's keystrokes the minions receive.
 #pragma once
 
+#include "keyboard/key_map_state.h"
 #include "platform/platform.h"
 #include "settings/broadcast_settings.h"
 
@@ -17,6 +18,8 @@ struct KeyboardState {
     // (followLatchKey), even when the forward key was edited meanwhile.
     bool followLatched = false;
     std::uint32_t followLatchKey = 0;
+    // Mapped keys held, round-robin turns, a focus key for the window.
+    KeyMapState keyMaps;
 };
 
 // The rules while a WoW window is in front, over one settings snapshot taken

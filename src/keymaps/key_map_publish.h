@@ -4,6 +4,7 @@
 #pragma once
 
 #include "keymaps/key_map.h"
+#include "keys/key_code_index.h"
 
 #include <memory>
 #include <string>
@@ -20,3 +21,7 @@ struct PublishedKeyMaps {
 void publishKeyMaps(std::vector<ResolvedKeyMap> maps);
 // Never null.
 std::shared_ptr<const PublishedKeyMaps> publishedKeyMaps();
+
+// The maps an index by key code was built with, the ones its mapOrder
+// numbers; null when the index names no map. For the hook: no lock, no copy.
+const PublishedKeyMaps* indexedKeyMaps(const KeyCodeIndex& index);

@@ -1,5 +1,7 @@
 #include "keys/key_list_index.h"
 
+#include "keys/key_code_index.h"
+
 namespace {
 
 bool isIndexedCode(std::int32_t code) { return code >= 1 && code <= 255; }
@@ -22,15 +24,7 @@ KeyListIndex indexKeyList(const KeySpecList& list) {
 bool keyListMatches(const KeyListIndex& list, std::int32_t code, ModifierReading& reading) {
     if (!isIndexedCode(code)) return false;
     const auto slot = static_cast<std::size_t>(code);
-    if (list.anyModifiers.test(slot)) return true;
-    // Which of the eight modifier sets contain modifier m (alt, shift, control).
-    static constexpr std::uint8_t setsWith[modifierCodeCount] = {0xAA, 0xCC, 0xF0};
-    // The listed sets still possible; each modifier read narrows them, in the
-    // order alt, shift, control, until none is left.
-    std::uint8_t candidates = list.exactModifiers[slot];
-    for (ModifierCode m = 0; m < modifierCodeCount && candidates != 0; ++m)
-        candidates &= isModifierHeld(reading, m) ? setsWith[m] : static_cast<std::uint8_t>(~setsWith[m]);
-    return candidates != 0;
+    return modifierSetsMatch({list.exactModifiers[slot], list.anyModifiers.test(slot)}, reading);
 }
 
 bool keyListBlocks(std::int32_t code, const KeyListIndex& list, bool blackListMode, ModifierReading& reading) {

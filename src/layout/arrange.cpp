@@ -155,6 +155,17 @@ void swapIntoMainPlace(int slot, const LayoutOptions& options) {
     }
 }
 
+void swapWindowIntoMainPlace(WindowId window, const LayoutOptions& options) {
+    refreshSlots(options);
+    const int slot = slotOf(arrangement().windowSlots, window);
+    if (slot != 0) {
+        swapIntoMainPlace(slot, options);
+        return;
+    }
+    if (platform::windowSizeState(window) == platform::WindowSizeState::minimized) platform::restoreWindow(window);
+    platform::bringToForeground(window);
+}
+
 std::vector<Rect> currentPlaces() {
     std::vector<Rect> places;
     for (WindowId window : arrangement().windowSlots.windows) {

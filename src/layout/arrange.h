@@ -35,6 +35,10 @@ void watchGameWindows(const LayoutOptions& options);
 // that closes on the way, is told in the notice and changes nothing else.
 void swapIntoMainPlace(int slot, const LayoutOptions& options);
 
+// The same for a window, by the slot it has; a game window without a slot
+// (not a game window) only comes to the front.
+void swapWindowIntoMainPlace(platform::WindowId window, const LayoutOptions& options);
+
 // The rectangles of the windows in slot order, as they stand now (for
 // saving them as the player's own layout); a free slot saves no place and
 // ends the list.

@@ -2,22 +2,16 @@
 
 #include "delivery/game_windows.h"
 #include "keys/key_matching.h"
-#include "layout/swap_keys.h"
 #include "platform/window_messages.h"
 
-bool takeSwapKey(std::uint32_t message, const platform::KeyboardEvent& event, bool wowWindowInFront,
+bool takeSwapKey(const platform::KeyboardEvent& event, bool wowWindowInFront, const KeyCodeEntry& entry,
                  SwapKeyState& state) {
     const std::uint32_t vk = event.vkCode;
     if (vk >= state.held.size()) return false;
-    if (!platform::isKeyDownMessage(message)) {
-        state.held.reset(vk);
-        return false;
-    }
     if (state.held.test(vk)) return true;
-    if (!anySwapKeys()) return false;
-    const SwapKeysSnapshot table = copySwapKeys();
+    if (entry.swapSlots == 0) return false;
     ModifierReading reading;
-    const int slot = swapSlotForKey(static_cast<std::int32_t>(vk), *table, reading);
+    const int slot = swapSlotOf(entry, reading);
     if (slot == 0) return false;
     // Any game client in front counts: a swap may have brought a "triuiScreen"
     // window forward, and the player must be able to swap away from it.
@@ -31,6 +25,10 @@ bool takeSwapKey(std::uint32_t message, const platform::KeyboardEvent& event, bo
     for (const std::uint32_t modifier : modifierKeys)
         if (platform::keyState(static_cast<int>(modifier)) < 0) state.releaseOwed.set(modifier);
     return true;
+}
+
+void forgetHeldSwapKey(const platform::KeyboardEvent& event, SwapKeyState& state) {
+    if (event.vkCode < state.held.size()) state.held.reset(event.vkCode);
 }
 
 void releaseWhereSwapKeyWasPressed(std::uint32_t message, const platform::KeyboardEvent& event,

@@ -4,6 +4,7 @@
 // right after the hook returns (swapIntoMainPlace).
 #pragma once
 
+#include "keys/key_code_index.h"
 #include "platform/platform.h"
 
 #include <bitset>
@@ -23,12 +24,15 @@ struct SwapKeyState {
     std::bitset<256> releaseOwed;
 };
 
-// For every key event, before the broadcast rules. True for a swap key's
-// key-down and its auto-repeats while a game window is in front: the event
-// goes to no rule. Key-ups always go on to the rules, so a key whose
-// key-down the minions did receive is released there as usual.
-bool takeSwapKey(std::uint32_t message, const platform::KeyboardEvent& event, bool wowWindowInFront,
+// For every key-down, before the broadcast rules, with the code's entry of
+// the index. True for a swap key's key-down and its auto-repeats while a game
+// window is in front: the event goes to no rule.
+bool takeSwapKey(const platform::KeyboardEvent& event, bool wowWindowInFront, const KeyCodeEntry& entry,
                  SwapKeyState& state);
+// For every key-up: the key is no longer held. Key-ups always go on to the
+// rules, so a key whose key-down the minions did receive is released there
+// as usual.
+void forgetHeldSwapKey(const platform::KeyboardEvent& event, SwapKeyState& state);
 
 // For every key-up, before the broadcast rules: a key whose release the old
 // main is owed gets it posted there, unless the swap left that window in

@@ -1,5 +1,7 @@
 #include "layout/swap_keys.h"
 
+#include "settings/broadcast_settings.h"
+
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -16,8 +18,13 @@ void storeSwapKeys(const SwapKeyTable& table) {
     // Built before the lock; the old table goes when its last reader lets go.
     SwapKeysSnapshot replacement = std::make_shared<const SwapKeyTable>(table);
     const bool any = std::any_of(table.begin(), table.end(), [](const KeySpecList& keys) { return !keys.empty(); });
-    std::lock_guard lock(swapKeysMutex);
-    swapKeys.swap(replacement);
+    {
+        std::lock_guard lock(swapKeysMutex);
+        swapKeys.swap(replacement);
+    }
+    // The hook looks the keys up in the index by key code; the table stays
+    // for the window.
+    indexSwapKeys(table);
     swapKeysSet.store(any, std::memory_order_release);
 }
 
@@ -26,11 +33,4 @@ bool anySwapKeys() { return swapKeysSet.load(std::memory_order_acquire); }
 SwapKeysSnapshot copySwapKeys() {
     std::lock_guard lock(swapKeysMutex);
     return swapKeys;
-}
-
-int swapSlotForKey(std::int32_t code, const SwapKeyTable& table, ModifierReading& reading) {
-    for (std::size_t slot = 0; slot < table.size(); ++slot)
-        for (const KeySpec& spec : table[slot])
-            if (keySpecMatches(code, spec, reading)) return static_cast<int>(slot) + 1;
-    return 0;
 }

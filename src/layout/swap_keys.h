@@ -4,6 +4,7 @@
 // under a mutex, read as a snapshot that copying never allocates.
 #pragma once
 
+#include "keys/key_code_index.h"
 #include "keys/key_matching.h"
 #include "keys/key_spec.h"
 
@@ -13,6 +14,7 @@
 
 inline constexpr int swapKeySlots = 10;
 using SwapKeyTable = std::array<KeySpecList, swapKeySlots>;  // [0] is slot 1
+static_assert(swapKeySlots == indexedSwapSlots, "the index by key code has a place for each slot");
 using SwapKeysSnapshot = std::shared_ptr<const SwapKeyTable>;
 
 void storeSwapKeys(const SwapKeyTable& table);
@@ -20,7 +22,3 @@ SwapKeysSnapshot copySwapKeys();  // never null
 // Whether any slot has a key: one atomic load, so a key-down costs no lock
 // and no copy while layouts are off.
 bool anySwapKeys();
-
-// The 1-based slot whose list matches the key under the modifiers held now;
-// 0 when no slot's does.
-int swapSlotForKey(std::int32_t code, const SwapKeyTable& table, ModifierReading& reading);

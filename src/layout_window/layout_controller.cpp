@@ -1,8 +1,10 @@
 #include "layout_window/layout_controller.h"
 
 #include "broadcast/running_broadcast.h"
+#include "keyboard/key_map_rule.h"
 #include "layout/arrange.h"
 #include "layout/arrangement.h"
+#include "layout/focus_member.h"
 #include "layout/window_slots.h"
 #include "team/team_run.h"
 
@@ -12,12 +14,16 @@ namespace {
 
 constexpr int swapPollMs = 15;
 constexpr int watchMs = 200;
+// While no key map has a focus key, the look for one is only a check that
+// none has come.
+constexpr int idleFocusPollMs = 200;
 
 }  // namespace
 
 LayoutController::LayoutController(QObject* parent) : QObject(parent), store(QStringLiteral("HerdCaller"), QString()) {
     current = loadLayoutChoices(store);
     startOrStop();
+    focusTimer.start(focusPollMs, Qt::CoarseTimer, this);
 }
 
 LayoutController::~LayoutController() {
@@ -79,6 +85,20 @@ void LayoutController::takeSwapRequest() {
     emit arrangementChanged();
 }
 
+void LayoutController::takeFocusRequest() {
+    RunningBroadcast* broadcast = runningBroadcast();
+    const std::optional<FocusRequest> request =
+        broadcast ? ::takeFocusRequest(broadcast->keyboard.keyMaps) : std::nullopt;
+    if (request && focusMember(*request, current.enabled ? &current.options : nullptr) && current.enabled)
+        emit arrangementChanged();
+    // At the swap keys' pace only while a key map has a focus key.
+    const int wanted = publishedKeyMapsFocus() ? swapPollMs : idleFocusPollMs;
+    if (wanted != focusPollMs) {
+        focusPollMs = wanted;
+        focusTimer.start(focusPollMs, wanted == swapPollMs ? Qt::PreciseTimer : Qt::CoarseTimer, this);
+    }
+}
+
 void LayoutController::watchWindows() {
     if (!current.enabled) return;
     watchGameWindows(current.options);
@@ -90,6 +110,8 @@ void LayoutController::timerEvent(QTimerEvent* event) {
         takeSwapRequest();
     else if (event->timerId() == watchTimer.timerId())
         watchWindows();
+    else if (event->timerId() == focusTimer.timerId())
+        takeFocusRequest();
 }
 
 void LayoutController::startOrStop() {

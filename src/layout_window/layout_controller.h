@@ -43,6 +43,9 @@ public:
     // One step of each timer, also for the tests.
     void takeSwapRequest();
     void watchWindows();
+    // A focus key the hook recorded: its member comes to the front, layouts
+    // on or off (its own timer, which runs always).
+    void takeFocusRequest();
 
 signals:
     // Slots, placements or the notice may have changed: the window redraws.
@@ -58,4 +61,6 @@ private:
     LayoutChoices current;
     QBasicTimer swapTimer;
     QBasicTimer watchTimer;
+    QBasicTimer focusTimer;
+    int focusPollMs = 200;
 };

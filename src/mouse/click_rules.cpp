@@ -111,7 +111,7 @@ void queueForwarded(const ClickEvent& click, std::uint64_t message, std::int32_t
 }
 
 void applyForwarding(const ClickEvent& click, const SettingsSnapshot& settings, MouseState& state) {
-    if (keyListBlocks(mouseKeyCode(click.message, click.event.mouseData), settings.keyList,
+    if (keyListBlocks(mouseKeyCode(click.message, click.event.mouseData), *settings.keys,
                       settings.switches.blackListMode, click.modifiers))
         return;
     if (settings.options.windowedClicks && isWindowedMouseMessage(click.message) &&

@@ -8,8 +8,16 @@ namespace {
 std::mutex settingsMutex;
 FeatureSwitches featureSwitches;
 KeyListSnapshot keyList = std::make_shared<const KeySpecList>();
-KeyListIndex keyListIndex;
+std::shared_ptr<const KeyCodeIndex> keyCodeIndex = emptyKeyCodeIndex();
 KeySpec pauseKey;
+
+// What the index is built from, kept by the writers (all on the GUI thread)
+// under their own mutex, which is taken before settingsMutex and never by a
+// reader.
+std::mutex indexPartsMutex;
+KeySpecList indexedList;
+IndexedSwapKeys indexedSwapKeys;
+IndexedKeyMaps indexedKeyMaps;
 
 // Group 2
 std::mutex optionsMutex;
@@ -28,15 +36,38 @@ void storeProgramOptions(const ProgramOptions& options) {
     programOptions = options;
 }
 
-void storeKeyList(KeySpecList list) {
-    // Built before the lock, so the lock covers a pointer swap and a copy of a
-    // few hundred bytes; the old list is released after the lock, when its
-    // last reader lets go of it.
-    const KeyListIndex index = indexKeyList(list);
-    KeyListSnapshot replacement = std::make_shared<const KeySpecList>(std::move(list));
+namespace {
+
+// Called with indexPartsMutex held. Built before settingsMutex, so that lock
+// covers a pointer swap; the old index is released after it, when its last
+// reader lets go of it.
+void rebuildKeyCodeIndex(KeyListSnapshot* newList) {
+    std::shared_ptr<const KeyCodeIndex> index =
+        std::make_shared<const KeyCodeIndex>(indexKeyCodes(indexedList, indexedSwapKeys, indexedKeyMaps));
     std::lock_guard lock(settingsMutex);
-    keyList.swap(replacement);
-    keyListIndex = index;
+    keyCodeIndex.swap(index);
+    if (newList) keyList.swap(*newList);
+}
+
+}  // namespace
+
+void storeKeyList(KeySpecList list) {
+    std::lock_guard parts(indexPartsMutex);
+    indexedList = list;
+    KeyListSnapshot replacement = std::make_shared<const KeySpecList>(std::move(list));
+    rebuildKeyCodeIndex(&replacement);
+}
+
+void indexSwapKeys(const IndexedSwapKeys& swapKeys) {
+    std::lock_guard parts(indexPartsMutex);
+    indexedSwapKeys = swapKeys;
+    rebuildKeyCodeIndex(nullptr);
+}
+
+void indexKeyMaps(IndexedKeyMaps keyMaps) {
+    std::lock_guard parts(indexPartsMutex);
+    indexedKeyMaps = std::move(keyMaps);
+    rebuildKeyCodeIndex(nullptr);
 }
 
 void storePauseKey(const KeySpec& spec) {
@@ -75,7 +106,7 @@ SettingsSnapshot takeSettingsSnapshot() {
         std::lock_guard lock(settingsMutex);
         snapshot.switches = featureSwitches;
         snapshot.pauseKey = pauseKey;
-        snapshot.keyList = keyListIndex;
+        snapshot.keys = keyCodeIndex;
     }
     snapshot.options = copyProgramOptions();
     return snapshot;

@@ -4,7 +4,10 @@
 // only storeSwitchesAndOptions holds both.
 #pragma once
 
+#include "keys/key_code_index.h"
 #include "keys/key_list_index.h"
+
+#include <memory>
 #include "keys/key_spec.h"
 
 struct FeatureSwitches {
@@ -34,6 +37,11 @@ void storeSwitchesAndOptions(const FeatureSwitches& switches, const ProgramOptio
 void storeProgramOptions(const ProgramOptions& options);
 void storeKeyList(KeySpecList list);
 void storePauseKey(const KeySpec& spec);
+// The other two parts of the hooks' index by key code, stored by their own
+// owners (the layouts' swap keys, the published key maps); the list is
+// storeKeyList's part.
+void indexSwapKeys(const IndexedSwapKeys& swapKeys);
+void indexKeyMaps(IndexedKeyMaps keyMaps);
 
 // Readers (any thread); each takes its group's mutex for the copy alone.
 FeatureSwitches copyFeatureSwitches();
@@ -44,13 +52,14 @@ ProgramOptions copyProgramOptions();
 
 // Everything the input rules read, copied once per event: every rule of one
 // event sees the same values, however the window edits them meanwhile. Copying
-// never allocates (the key list comes as its fixed-size index, built when the
-// list was stored), so the hook thread may take one for every event.
+// never allocates (the key list, the swap keys and the key maps come as one
+// immutable index by key code, built when any of them was stored, and shared
+// by pointer), so the hook thread may take one for every event.
 struct SettingsSnapshot {
     FeatureSwitches switches;
     ProgramOptions options;
     KeySpec pauseKey;
-    KeyListIndex keyList;
+    std::shared_ptr<const KeyCodeIndex> keys = emptyKeyCodeIndex();  // never null
 };
 // Two locked copies, one per group, one after the other: a reader never holds
 // both mutexes.

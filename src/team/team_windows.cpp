@@ -226,6 +226,12 @@ void orderByPublishedTeam(std::vector<WindowId>& gameWindows) {
     sortByOrder(*order, gameWindows);
 }
 
+const std::vector<WindowId>& publishedMemberWindows() {
+    static const std::vector<WindowId> none;
+    const std::vector<WindowId>* byNumber = publishedOrder().current.load(std::memory_order_acquire);
+    return byNumber ? *byNumber : none;
+}
+
 WindowId publishedMemberWindow(int member) {
     const std::vector<WindowId>* byNumber = publishedOrder().current.load(std::memory_order_acquire);
     if (!byNumber || member < 1 || static_cast<std::size_t>(member) > byNumber->size()) return 0;

@@ -94,3 +94,6 @@ void orderByPublishedTeam(std::vector<platform::WindowId>& gameWindows);
 // Member n's window as last published, 0 when it is not running or there is
 // no such member; without locking or allocating.
 platform::WindowId publishedMemberWindow(int member);
+// The whole published list (entry n-1 is member n's window); empty until a
+// team runs. Stays valid until the process ends.
+const std::vector<platform::WindowId>& publishedMemberWindows();

@@ -8,6 +8,7 @@
 #include "delivery/failed_posts.h"
 #include "delivery/delivery_worker.h"
 #include "delivery/send_queue.h"
+#include "keymaps/key_map_publish.h"
 #include "layout/arrangement.h"
 #include "layout/swap_keys.h"
 #include "platform/platform.h"
@@ -24,6 +25,7 @@ void resetWorld() {
     standInWorkerView() = WorkerView{};
     beginBroadcast();
     storeSwapKeys({});
+    publishKeyMaps({});
     resetArrangement();
     resetTeamRun();
 }
