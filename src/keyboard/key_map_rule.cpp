@@ -114,9 +114,11 @@ std::size_t pushUpRecords(const MappedPress& press, std::uint32_t upMessage, std
 void takePress(std::uint32_t message, const KeyboardEvent& event, const ResolvedKeyMap& map,
                const PublishedKeyMaps& maps, KeyMapState& state) {
     const std::uint32_t vk = event.vkCode;
+    // Field by field: the targets past targetCount are never read.
     MappedPress& press = state.pressed[vk];
-    press = MappedPress{};
     press.held = true;
+    press.sentModifiers = 0;
+    press.targetCount = 0;
     if (map.kind == KeyMapKind::focus) {
         state.focus = {true, map.focusStep, map.focusMember};
         return;
@@ -173,14 +175,22 @@ bool applyKeyMaps(std::uint32_t message, const KeyboardEvent& event, const KeyCo
     if (entry.mapCount == 0) return false;
     const PublishedKeyMaps* maps = indexedKeyMaps(index);
     if (!maps) return false;
+    // Most keys with maps have one or two; the modifiers are read once, and
+    // only as far as the keys of all of them together need.
+    if (!modifierSetsMatch(entry.mapModifiers, modifiers)) return false;
+    const std::uint8_t held = heldModifierSet(modifiers);
     const ResolvedKeyMap* taken = nullptr;
     for (std::size_t i = entry.firstMap; i < std::size_t{entry.firstMap} + entry.mapCount; ++i) {
-        const ResolvedKeyMap& map = maps->maps[index.mapOrder[i]];
-        if (map.kind == KeyMapKind::roundRobin && map.resetKey && keySpecMatches(code, *map.resetKey, modifiers) &&
-            map.trigger.keyCode >= 1 && map.trigger.keyCode <= 255)
-            state.lastTurn[static_cast<std::size_t>(map.trigger.keyCode)] = 0;
-        // The first line whose trigger matches takes the key.
-        if (!taken && keySpecMatches(code, map.trigger, modifiers)) taken = &map;
+        const IndexedMapKey& key = index.mapKeys[i];
+        if ((taken && !key.reset) || !modifierSetsMatch(key.modifiers, held)) continue;
+        const ResolvedKeyMap& map = maps->maps[key.map];
+        if (key.reset) {
+            if (map.trigger.keyCode >= 1 && map.trigger.keyCode <= 255)
+                state.lastTurn[static_cast<std::size_t>(map.trigger.keyCode)] = 0;
+        } else {
+            // The first line whose trigger matches takes the key.
+            taken = &map;
+        }
     }
     if (!taken) return false;
     takePress(message, event, *taken, *maps, state);
@@ -198,7 +208,7 @@ bool releaseMappedKey(std::uint32_t message, const KeyboardEvent& event, KeyMapS
     } else {
         pushUpRecords(press, message, static_cast<std::uint32_t>(event.flags << 24));
     }
-    press = MappedPress{};
+    press.held = false;
     return true;
 }
 
@@ -210,7 +220,7 @@ std::size_t releaseMappedKeys(KeyMapState& state) {
         // At once: nothing waits behind a pause or the end.
         press.delayMs = timing::atOnce;
         records += pushUpRecords(press, release.message, release.lParam | (press.downLParam & altDownLParam));
-        press = MappedPress{};
+        press.held = false;
     }
     return records;
 }

@@ -27,7 +27,7 @@ void publishKeyMaps(std::vector<ResolvedKeyMap> maps) {
     // publishing, never a mix.
     IndexedKeyMaps indexed;
     for (const ResolvedKeyMap& map : next->maps)
-        indexed.codes.push_back({map.trigger.keyCode, map.resetKey ? map.resetKey->keyCode : 0});
+        indexed.keys.push_back({map.trigger, map.kind == KeyMapKind::roundRobin && map.resetKey ? *map.resetKey : KeySpec{}});
     indexed.maps = next;
     {
         const std::lock_guard lock(publishedMutex);

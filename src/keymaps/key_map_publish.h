@@ -22,6 +22,6 @@ void publishKeyMaps(std::vector<ResolvedKeyMap> maps);
 // Never null.
 std::shared_ptr<const PublishedKeyMaps> publishedKeyMaps();
 
-// The maps an index by key code was built with, the ones its mapOrder
-// numbers; null when the index names no map. For the hook: no lock, no copy.
+// The maps an index by key code was built with, the ones its mapKeys
+// number; null when the index names no map. For the hook: no lock, no copy.
 const PublishedKeyMaps* indexedKeyMaps(const KeyCodeIndex& index);
