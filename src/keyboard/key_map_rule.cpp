@@ -149,14 +149,18 @@ void takePress(std::uint32_t message, const KeyboardEvent& event, const Resolved
 
 // An auto-repeat of a mapped key: the key again to the same targets, the
 // modifiers of an "as" key being down there already. One repeat on its way
-// per target is enough, as for the broadcast.
+// is enough, as for the broadcast: the queue judges by the key, so the first
+// target's record decides for all of them.
 void repeatPress(const MappedPress& press) {
     for (std::size_t t = 0; t < press.targetCount; ++t) {
         SendRequest record = toMinions(press.downMessage, press.sentKey, press.downLParam,
                                        press.delayMs > 0 ? timing::atOnce : timing::paced);
         record.members = press.targets[t].members;
         record.pc = press.targets[t].pc;
-        pushRepeatedKeyDown(record);
+        if (t > 0)
+            pushSendRequest(record);
+        else if (!pushRepeatedKeyDown(record))
+            return;
     }
 }
 

@@ -154,16 +154,21 @@ TEST_F(KeyMapRules, ARemapSendsTheOtherKeyWithItsOwnModifiersAroundItAfterTheDel
 }
 
 // The key-up follows its key-down, whatever happened to the maps in between;
-// an auto-repeat goes where the press went.
+// an auto-repeat goes where the press went, to every target, once while
+// the one before it still waits.
 TEST_F(KeyMapRules, KeyUpsAndRepeatsGoWhereTheKeyDownWentEvenWhenTheMapsChanged) {
-    publishKeyMaps({sendMap("F1", toMembers(0b10), "1")});
+    KeyMapRecipients group = toMembers(0b10);
+    group.remote = {{pairedPc, 0b1}};
+    publishKeyMaps({sendMap("F1", group, "1")});
     down(F1);
     publishKeyMaps({sendMap("F1", toMembers(0b100))});
     takeQueued();
-    down(F1);  // auto-repeat
+    down(F1);  // auto-repeats
+    down(F1);
     release(F1);
     press(F1);
-    EXPECT_EQ(takeQueued(), (Records{rec(WM_KEYDOWN, '1', 0, -1, 0b10), rec(WM_KEYUP, '1', up, -1, 0b10),
+    EXPECT_EQ(takeQueued(), (Records{rec(WM_KEYDOWN, '1', 0, -1, 0b10), rec(WM_KEYDOWN, '1', 0, -1, 0b1, 1),
+                                     rec(WM_KEYUP, '1', up, -1, 0b10), rec(WM_KEYUP, '1', up, -1, 0b1, 1),
                                      rec(WM_KEYDOWN, F1, 0, -1, 0b100), rec(WM_KEYUP, F1, up, -1, 0b100)}));
 }
 
