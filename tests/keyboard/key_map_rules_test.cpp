@@ -2,6 +2,7 @@
 // to paired PCs, as another key, after a delay, to each member in turn, a
 // focus key for the window; their place among the swap keys, the pause key
 // and the list; every event still passed on to the main.
+#include "broadcast/held_input.h"
 #include "broadcast/keyboard_hook.h"
 #include "broadcast/running_broadcast.h"
 #include "keyboard/key_map_rule.h"
@@ -251,7 +252,7 @@ TEST_F(KeyMapRules, ThePauseKeyPausesTheMapsAndReleasesWhatTheyHold) {
     EXPECT_TRUE(takeQueued().empty());
     press(ENTER);
     down(F1);
-    EXPECT_EQ(releaseMappedKeys(state()), 2u);
+    EXPECT_EQ(releaseHeldInput(*runningBroadcast()), 2u);  // the end of the broadcast
     EXPECT_EQ(takeQueued(), (Records{rec(WM_KEYDOWN, F1, 0, -1, 0b110), rec(WM_KEYDOWN, F1, 0, -1, 0b1, 1),
                                      rec(WM_KEYUP, F1, up, 0, 0b110), rec(WM_KEYUP, F1, up, 0, 0b1, 1)}));
 }
