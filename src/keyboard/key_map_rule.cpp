@@ -78,12 +78,28 @@ void pushDownRecords(const MappedPress& press) {
     }
 }
 
+// A paired PC's number in the maps in force, from its number in the maps
+// of the press; 0 when those maps no longer name it.
+std::uint8_t pcNowNumbered(std::uint8_t pc, const MappedPress& press) {
+    const auto* then = static_cast<const PublishedKeyMaps*>(press.pcsOf.get());
+    if (!then || pc == 0 || pc > then->pcs.size()) return pc;
+    const std::shared_ptr<const PublishedKeyMaps> now = publishedKeyMaps();
+    if (now.get() == then) return pc;
+    for (std::size_t n = 0; n < now->pcs.size() && n < 255; ++n)
+        if (now->pcs[n] == then->pcs[pc - 1u]) return static_cast<std::uint8_t>(n + 1);
+    return 0;
+}
+
 // The key-up of every record of the press, the keys in reverse; how many.
 std::size_t pushUpRecords(const MappedPress& press, std::uint32_t upMessage, std::uint64_t upLParam) {
     std::size_t pushed = 0;
     const std::uint32_t running = runningMembersMask();
     for (std::size_t t = 0; t < press.targetCount; ++t) {
         MappedTarget target = press.targets[t];
+        if (target.pc != 0) {
+            target.pc = pcNowNumbered(target.pc, press);
+            if (target.pc == 0) continue;
+        }
         // A member whose window has closed holds nothing any more; with
         // every member of this PC gone, the record would be the broadcast.
         if (target.pc == 0 && target.members != 0) {
@@ -112,7 +128,8 @@ std::size_t pushUpRecords(const MappedPress& press, std::uint32_t upMessage, std
 }
 
 void takePress(std::uint32_t message, const KeyboardEvent& event, const ResolvedKeyMap& map,
-               const PublishedKeyMaps& maps, KeyMapState& state) {
+               const KeyCodeIndex& index, KeyMapState& state) {
+    const PublishedKeyMaps& maps = *indexedKeyMaps(index);
     const std::uint32_t vk = event.vkCode;
     // Field by field: the targets past targetCount are never read.
     MappedPress& press = state.pressed[vk];
@@ -143,6 +160,8 @@ void takePress(std::uint32_t message, const KeyboardEvent& event, const Resolved
         addTarget(press, bitOfMember(member), 0);
     } else {
         addSendTargets(map.recipients, maps, press);
+        for (std::size_t t = 0; t < press.targetCount; ++t)
+            if (press.targets[t].pc != 0) press.pcsOf = index.keyMaps;
     }
     pushDownRecords(press);
 }
@@ -197,7 +216,7 @@ bool applyKeyMaps(std::uint32_t message, const KeyboardEvent& event, const KeyCo
         }
     }
     if (!taken) return false;
-    takePress(message, event, *taken, *maps, state);
+    takePress(message, event, *taken, index, state);
     return true;
 }
 
@@ -213,6 +232,7 @@ bool releaseMappedKey(std::uint32_t message, const KeyboardEvent& event, KeyMapS
         pushUpRecords(press, message, static_cast<std::uint32_t>(event.flags << 24));
     }
     press.held = false;
+    press.pcsOf.reset();
     return true;
 }
 
@@ -225,6 +245,7 @@ std::size_t releaseMappedKeys(KeyMapState& state) {
         press.delayMs = timing::atOnce;
         records += pushUpRecords(press, release.message, release.lParam | (press.downLParam & altDownLParam));
         press.held = false;
+        press.pcsOf.reset();
     }
     return records;
 }

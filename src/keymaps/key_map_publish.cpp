@@ -17,6 +17,10 @@ std::atomic<bool> anyFocusMap{false};
 
 void publishKeyMaps(std::vector<ResolvedKeyMap> maps) {
     auto next = std::make_shared<PublishedKeyMaps>();
+    // A paired PC keeps its number while maps are in force, so a record
+    // queued (or a key held) under the maps before still names the same PC;
+    // with no maps the numbering starts again.
+    if (!maps.empty()) next->pcs = publishedKeyMaps()->pcs;
     for (const ResolvedKeyMap& map : maps)
         for (const RemoteMembers& remote : map.recipients.remote)
             if (std::find(next->pcs.begin(), next->pcs.end(), remote.pc) == next->pcs.end())

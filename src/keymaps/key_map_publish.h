@@ -13,7 +13,9 @@
 struct PublishedKeyMaps {
     std::vector<ResolvedKeyMap> maps;
     // The paired PCs the maps name, so a record says "paired PC n" in one
-    // byte (SendRequest::pc): n is the place in this list plus one.
+    // byte (SendRequest::pc): n is the place in this list plus one. PCs
+    // named by earlier maps keep their places until maps are cleared (an
+    // empty list published), so the list may name PCs no map names now.
     std::vector<std::string> pcs;
 };
 

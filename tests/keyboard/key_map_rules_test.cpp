@@ -129,6 +129,32 @@ TEST_F(KeyMapRules, GroupsPairedPcsMinionsAndAllButMainEachMakeTheirRecords) {
                                      rec(WM_KEYDOWN, F3, 0, -1, 0b1111), rec(WM_KEYUP, F3, up, -1, 0b1111)}));
 }
 
+// A paired PC keeps its number while maps are in force; maps cleared and
+// stored again may number it otherwise. The key-up still reaches the PC that
+// got the key-down, or none if the maps no longer name it.
+TEST_F(KeyMapRules, AKeyUpReachesThePairedPcOfItsKeyDownWhateverTheMapsNumberItNow) {
+    KeyMapRecipients group;
+    group.remote = {{pairedPc, 0b10}};
+    publishKeyMaps({sendMap("F1", group), sendMap("F2", group), sendMap("F3", group)});
+    down(F1);
+    down(F2);
+    down(F3);
+    KeyMapRecipients other;
+    other.remote = {{"192.168.1.30", 0b1}};
+    publishKeyMaps({sendMap("F5", other)});  // still PC 1, the new one PC 2
+    release(F1);
+    publishKeyMaps({});
+    other.remote.push_back({pairedPc, 0b1});
+    publishKeyMaps({sendMap("F5", other)});  // now PC 2
+    release(F2);
+    publishKeyMaps({});
+    release(F3);
+    EXPECT_EQ(publishedKeyMaps()->pcs, std::vector<std::string>{});
+    EXPECT_EQ(takeQueued(), (Records{rec(WM_KEYDOWN, F1, 0, -1, 0b10, 1), rec(WM_KEYDOWN, F2, 0, -1, 0b10, 1),
+                                     rec(WM_KEYDOWN, F3, 0, -1, 0b10, 1), rec(WM_KEYUP, F1, up, -1, 0b10, 1),
+                                     rec(WM_KEYUP, F2, up, -1, 0b10, 2)}));
+}
+
 // "control 3 -> 2, 3 as shift F1 after 200 ms": the targets get shift, then
 // F1, then the releases the other way round; the player's control is the
 // player's own key and goes as the list says. Alt makes system keys.
