@@ -20,6 +20,11 @@
 // cost must not grow with the list the player typed. "TenGames" replaces the
 // three default games by ten (two of them by executable), the one in front
 // matching only the last: the gate's cost with a player's own set of games.
+// "KeyDown_500Maps" is a key-down that a key map takes, with 500 maps over
+// 48 keys: its key has ten maps whose modifiers do not match before the one
+// that does, which sends it to member 2. Against "KeyDown_InGame" (no maps,
+// the same key broadcast) it shows that the maps' cost does not grow with
+// their number.
 // The "CPU" column covers the whole loop (both contenders and the untimed
 // set-up between events); read "Time".
 #include "baseline/baseline_broadcaster.h"
@@ -31,9 +36,11 @@
 #include "support/bench_scene.h"
 #include "support/event_timing.h"
 #include "support/fast_desktop.h"
+#include "keymaps/key_map_publish.h"
 #include "layout/swap_keys.h"
 #include "settings/broadcast_settings.h"
 #include "team/game_set.h"
+#include "team/published_members.h"
 
 #include <benchmark/benchmark.h>
 
@@ -185,6 +192,35 @@ void publishTenGames() {
     publishGameSet(games);
 }
 
+// 499 maps with modifiers over the letters, digits and F1 to F12, then "1"
+// alone to member 2, last of its key's maps; the team's four windows published.
+BenchScene benchScene;
+void publishFiveHundredMaps() {
+    std::vector<std::int32_t> codes;
+    for (std::int32_t c = 'A'; c <= 'Z'; ++c) codes.push_back(c);
+    for (std::int32_t c = '0'; c <= '9'; ++c) codes.push_back(c);
+    for (std::int32_t c = 0x70; c <= 0x7B; ++c) codes.push_back(c);
+    std::vector<ResolvedKeyMap> maps;
+    for (std::size_t i = 0; i < 499; ++i) {
+        ResolvedKeyMap map;
+        map.trigger.keyCode = codes[i % codes.size()];
+        const auto combination = static_cast<std::uint8_t>(1 + (i / codes.size()) % 7);
+        for (ModifierCode m = 0; m < modifierCodeCount; ++m)
+            if (combination & (1u << m)) map.trigger.modifiers.insert(m);
+        map.recipients.members = 1u << (i % 4);
+        maps.push_back(map);
+    }
+    ResolvedKeyMap digitToMemberTwo;
+    digitToMemberTwo.trigger.keyCode = static_cast<std::int32_t>(digitOne);
+    digitToMemberTwo.recipients.members = 0b10;
+    maps.push_back(digitToMemberTwo);
+    publishKeyMaps(std::move(maps));
+    publishMemberWindows({{1, benchScene.mainWindow},
+                          {2, benchScene.minions[0]},
+                          {3, benchScene.minions[1]},
+                          {4, benchScene.minions[2]}});
+}
+
 const HookCase hookCases[] = {
     {"KeyDown_InGame", true, releaseDigitOne, keyDownOurs, keyDownBaseline},
     {"KeyUp_InGame", true, keyDownOurs, keyUpOurs, keyUpBaseline},
@@ -206,6 +242,7 @@ const HookCase hookCases[] = {
     {"KeyDown_TenSwapKeys", true, releaseDigitOne, keyDownOurs, keyDownBaseline, false, storeTenSwapKeys},
     {"SwapKeyDown_TenSwapKeys", true, releaseSwapKey, swapKeyDownOurs, keyDownBaseline, false,
      storeTenSwapKeysAndHoldControl},
+    {"KeyDown_500Maps", true, releaseDigitOne, keyDownOurs, keyDownBaseline, false, publishFiveHundredMaps},
 };
 
 // The ring holds this many records after set-up; draining every
@@ -216,8 +253,11 @@ constexpr std::size_t maxSamples = std::size_t{1} << 22;
 
 void runHookCase(benchmark::State& state, const HookCase& c) {
     const BenchScene scene = makeDesktop(static_cast<std::size_t>(state.range(0)));
+    benchScene = scene;
     storeDefaultSettings();
     storeSwapKeys({});  // layouts off, as for a player who never turns them on
+    publishKeyMaps({});  // no key maps, as for a player who never writes one
+    publishMemberWindows({});
     publishGameSet(defaultGameSet());
     if (c.setUp) c.setUp();
     beginBroadcast();  // a fresh running state: nothing held, no stamps

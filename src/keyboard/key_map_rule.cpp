@@ -78,12 +78,28 @@ void pushDownRecords(const MappedPress& press) {
     }
 }
 
+// A paired PC's number in the maps in force, from its number in the maps
+// of the press; 0 when those maps no longer name it.
+std::uint8_t pcNowNumbered(std::uint8_t pc, const MappedPress& press) {
+    const auto* then = static_cast<const PublishedKeyMaps*>(press.pcsOf.get());
+    if (!then || pc == 0 || pc > then->pcs.size()) return pc;
+    const std::shared_ptr<const PublishedKeyMaps> now = publishedKeyMaps();
+    if (now.get() == then) return pc;
+    for (std::size_t n = 0; n < now->pcs.size() && n < 255; ++n)
+        if (now->pcs[n] == then->pcs[pc - 1u]) return static_cast<std::uint8_t>(n + 1);
+    return 0;
+}
+
 // The key-up of every record of the press, the keys in reverse; how many.
 std::size_t pushUpRecords(const MappedPress& press, std::uint32_t upMessage, std::uint64_t upLParam) {
     std::size_t pushed = 0;
     const std::uint32_t running = runningMembersMask();
     for (std::size_t t = 0; t < press.targetCount; ++t) {
         MappedTarget target = press.targets[t];
+        if (target.pc != 0) {
+            target.pc = pcNowNumbered(target.pc, press);
+            if (target.pc == 0) continue;
+        }
         // A member whose window has closed holds nothing any more; with
         // every member of this PC gone, the record would be the broadcast.
         if (target.pc == 0 && target.members != 0) {
@@ -112,11 +128,14 @@ std::size_t pushUpRecords(const MappedPress& press, std::uint32_t upMessage, std
 }
 
 void takePress(std::uint32_t message, const KeyboardEvent& event, const ResolvedKeyMap& map,
-               const PublishedKeyMaps& maps, KeyMapState& state) {
+               const KeyCodeIndex& index, KeyMapState& state) {
+    const PublishedKeyMaps& maps = *indexedKeyMaps(index);
     const std::uint32_t vk = event.vkCode;
+    // Field by field: the targets past targetCount are never read.
     MappedPress& press = state.pressed[vk];
-    press = MappedPress{};
     press.held = true;
+    press.sentModifiers = 0;
+    press.targetCount = 0;
     if (map.kind == KeyMapKind::focus) {
         state.focus = {true, map.focusStep, map.focusMember};
         return;
@@ -141,20 +160,26 @@ void takePress(std::uint32_t message, const KeyboardEvent& event, const Resolved
         addTarget(press, bitOfMember(member), 0);
     } else {
         addSendTargets(map.recipients, maps, press);
+        for (std::size_t t = 0; t < press.targetCount; ++t)
+            if (press.targets[t].pc != 0) press.pcsOf = index.keyMaps;
     }
     pushDownRecords(press);
 }
 
 // An auto-repeat of a mapped key: the key again to the same targets, the
 // modifiers of an "as" key being down there already. One repeat on its way
-// per target is enough, as for the broadcast.
+// is enough, as for the broadcast: the queue judges by the key, so the first
+// target's record decides for all of them.
 void repeatPress(const MappedPress& press) {
     for (std::size_t t = 0; t < press.targetCount; ++t) {
         SendRequest record = toMinions(press.downMessage, press.sentKey, press.downLParam,
                                        press.delayMs > 0 ? timing::atOnce : timing::paced);
         record.members = press.targets[t].members;
         record.pc = press.targets[t].pc;
-        pushRepeatedKeyDown(record);
+        if (t > 0)
+            pushSendRequest(record);
+        else if (!pushRepeatedKeyDown(record))
+            return;
     }
 }
 
@@ -173,17 +198,25 @@ bool applyKeyMaps(std::uint32_t message, const KeyboardEvent& event, const KeyCo
     if (entry.mapCount == 0) return false;
     const PublishedKeyMaps* maps = indexedKeyMaps(index);
     if (!maps) return false;
+    // Most keys with maps have one or two; the modifiers are read once, and
+    // only as far as the keys of all of them together need.
+    if (!modifierSetsMatch(entry.mapModifiers, modifiers)) return false;
+    const std::uint8_t held = heldModifierSet(modifiers);
     const ResolvedKeyMap* taken = nullptr;
     for (std::size_t i = entry.firstMap; i < std::size_t{entry.firstMap} + entry.mapCount; ++i) {
-        const ResolvedKeyMap& map = maps->maps[index.mapOrder[i]];
-        if (map.kind == KeyMapKind::roundRobin && map.resetKey && keySpecMatches(code, *map.resetKey, modifiers) &&
-            map.trigger.keyCode >= 1 && map.trigger.keyCode <= 255)
-            state.lastTurn[static_cast<std::size_t>(map.trigger.keyCode)] = 0;
-        // The first line whose trigger matches takes the key.
-        if (!taken && keySpecMatches(code, map.trigger, modifiers)) taken = &map;
+        const IndexedMapKey& key = index.mapKeys[i];
+        if ((taken && !key.reset) || !modifierSetsMatch(key.modifiers, held)) continue;
+        const ResolvedKeyMap& map = maps->maps[key.map];
+        if (key.reset) {
+            if (map.trigger.keyCode >= 1 && map.trigger.keyCode <= 255)
+                state.lastTurn[static_cast<std::size_t>(map.trigger.keyCode)] = 0;
+        } else {
+            // The first line whose trigger matches takes the key.
+            taken = &map;
+        }
     }
     if (!taken) return false;
-    takePress(message, event, *taken, *maps, state);
+    takePress(message, event, *taken, index, state);
     return true;
 }
 
@@ -198,7 +231,8 @@ bool releaseMappedKey(std::uint32_t message, const KeyboardEvent& event, KeyMapS
     } else {
         pushUpRecords(press, message, static_cast<std::uint32_t>(event.flags << 24));
     }
-    press = MappedPress{};
+    press.held = false;
+    press.pcsOf.reset();
     return true;
 }
 
@@ -210,7 +244,8 @@ std::size_t releaseMappedKeys(KeyMapState& state) {
         // At once: nothing waits behind a pause or the end.
         press.delayMs = timing::atOnce;
         records += pushUpRecords(press, release.message, release.lParam | (press.downLParam & altDownLParam));
-        press = MappedPress{};
+        press.held = false;
+        press.pcsOf.reset();
     }
     return records;
 }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 // One record's recipients: members of this PC (members, pc 0; 0 is the
 // broadcast to the minions as always) or of paired PC pc.
@@ -35,6 +36,10 @@ struct MappedPress {
     std::int32_t delayMs = 0;  // of the first record each target gets
     std::uint8_t targetCount = 0;
     std::array<MappedTarget, mappedTargetLimit> targets{};
+    // The published maps whose list of paired PCs the targets' pc bytes
+    // number (held only for a press that reached a paired PC): maps stored
+    // meanwhile may number the PCs otherwise.
+    std::shared_ptr<const void> pcsOf;
 };
 
 struct KeyMapState {

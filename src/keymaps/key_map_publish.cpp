@@ -17,6 +17,10 @@ std::atomic<bool> anyFocusMap{false};
 
 void publishKeyMaps(std::vector<ResolvedKeyMap> maps) {
     auto next = std::make_shared<PublishedKeyMaps>();
+    // A paired PC keeps its number while maps are in force, so a record
+    // queued (or a key held) under the maps before still names the same PC;
+    // with no maps the numbering starts again.
+    if (!maps.empty()) next->pcs = publishedKeyMaps()->pcs;
     for (const ResolvedKeyMap& map : maps)
         for (const RemoteMembers& remote : map.recipients.remote)
             if (std::find(next->pcs.begin(), next->pcs.end(), remote.pc) == next->pcs.end())
@@ -27,7 +31,7 @@ void publishKeyMaps(std::vector<ResolvedKeyMap> maps) {
     // publishing, never a mix.
     IndexedKeyMaps indexed;
     for (const ResolvedKeyMap& map : next->maps)
-        indexed.codes.push_back({map.trigger.keyCode, map.resetKey ? map.resetKey->keyCode : 0});
+        indexed.keys.push_back({map.trigger, map.kind == KeyMapKind::roundRobin && map.resetKey ? *map.resetKey : KeySpec{}});
     indexed.maps = next;
     {
         const std::lock_guard lock(publishedMutex);

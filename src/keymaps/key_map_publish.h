@@ -13,7 +13,9 @@
 struct PublishedKeyMaps {
     std::vector<ResolvedKeyMap> maps;
     // The paired PCs the maps name, so a record says "paired PC n" in one
-    // byte (SendRequest::pc): n is the place in this list plus one.
+    // byte (SendRequest::pc): n is the place in this list plus one. PCs
+    // named by earlier maps keep their places until maps are cleared (an
+    // empty list published), so the list may name PCs no map names now.
     std::vector<std::string> pcs;
 };
 
@@ -22,6 +24,6 @@ void publishKeyMaps(std::vector<ResolvedKeyMap> maps);
 // Never null.
 std::shared_ptr<const PublishedKeyMaps> publishedKeyMaps();
 
-// The maps an index by key code was built with, the ones its mapOrder
-// numbers; null when the index names no map. For the hook: no lock, no copy.
+// The maps an index by key code was built with, the ones its mapKeys
+// number; null when the index names no map. For the hook: no lock, no copy.
 const PublishedKeyMaps* indexedKeyMaps(const KeyCodeIndex& index);

@@ -28,6 +28,13 @@ bool modifierSetsMatch(const ModifierSets& sets, ModifierReading& reading) {
     return candidates != 0;
 }
 
+std::uint8_t heldModifierSet(ModifierReading& reading) {
+    std::uint8_t held = 0;
+    for (ModifierCode m = 0; m < modifierCodeCount; ++m)
+        if (isModifierHeld(reading, m)) held |= static_cast<std::uint8_t>(1u << m);
+    return held;
+}
+
 KeyCodeIndex indexKeyCodes(const KeySpecList& list, const IndexedSwapKeys& swapKeys, const IndexedKeyMaps& keyMaps) {
     KeyCodeIndex index;
     for (const KeySpec& spec : list)
@@ -39,25 +46,29 @@ KeyCodeIndex indexKeyCodes(const KeySpecList& list, const IndexedSwapKeys& swapK
             entry.swapSlots |= static_cast<std::uint16_t>(1u << slot);
             addModifierSets(entry.swap[slot], spec);
         }
-    // Each map under its trigger's code and its reset key's, then sorted by
-    // code, the maps of one code staying in line order.
-    std::vector<std::pair<std::int32_t, std::uint16_t>> byCode;
-    const std::size_t mapCount = std::min(keyMaps.codes.size(), indexedKeyMapLimit);
-    for (std::size_t map = 0; map < mapCount; ++map) {
-        const auto& codes = keyMaps.codes[map];
-        for (std::size_t i = 0; i < codes.size(); ++i)
-            if (isIndexedCode(codes[i]) && (i == 0 || codes[i] != codes[0]))
-                byCode.emplace_back(codes[i], static_cast<std::uint16_t>(map));
-    }
+    // Each map's keys under their codes, then sorted by code, the keys of
+    // one code staying in line order.
+    std::vector<std::pair<std::int32_t, IndexedMapKey>> byCode;
+    const std::size_t mapCount = std::min(keyMaps.keys.size(), indexedKeyMapLimit);
+    for (std::size_t map = 0; map < mapCount; ++map)
+        for (std::size_t role = 0; role < 2; ++role) {
+            const KeySpec& spec = keyMaps.keys[map][role];
+            if (!isIndexedCode(spec.keyCode)) continue;
+            IndexedMapKey key{static_cast<std::uint16_t>(map), role == 1, {}};
+            addModifierSets(key.modifiers, spec);
+            byCode.emplace_back(spec.keyCode, key);
+        }
     std::stable_sort(byCode.begin(), byCode.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     if (byCode.size() > indexedKeyMapLimit) byCode.resize(indexedKeyMapLimit);
-    for (const auto& [code, map] : byCode) {
+    for (const auto& [code, key] : byCode) {
         KeyCodeEntry& entry = index.codes[static_cast<std::size_t>(code)];
-        if (entry.mapCount == 0) entry.firstMap = static_cast<std::uint16_t>(index.mapOrder.size());
+        if (entry.mapCount == 0) entry.firstMap = static_cast<std::uint16_t>(index.mapKeys.size());
         ++entry.mapCount;
-        index.mapOrder.push_back(map);
+        entry.mapModifiers.exact |= key.modifiers.exact;
+        entry.mapModifiers.any = entry.mapModifiers.any || key.modifiers.any;
+        index.mapKeys.push_back(key);
     }
-    if (!index.mapOrder.empty()) index.keyMaps = keyMaps.maps;
+    if (!index.mapKeys.empty()) index.keyMaps = keyMaps.maps;
     return index;
 }
 

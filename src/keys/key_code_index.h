@@ -25,6 +25,13 @@ struct ModifierSets {
 
 // Adds one entry's modifiers.
 void addModifierSets(ModifierSets& sets, const KeySpec& spec);
+// The set of modifiers held (bits: alt 1, shift 2, control 4), reading each
+// one not read yet.
+std::uint8_t heldModifierSet(ModifierReading& reading);
+// One entry's test against that set.
+constexpr bool modifierSetsMatch(const ModifierSets& sets, std::uint8_t held) {
+    return sets.any || ((sets.exact >> held) & 1u) != 0;
+}
 // Some entry matches under the modifiers of the reading; each modifier is
 // read at most once.
 bool modifierSetsMatch(const ModifierSets& sets, ModifierReading& reading);
@@ -37,18 +44,29 @@ struct KeyCodeEntry {
     ModifierSets list;
     std::uint16_t swapSlots = 0;  // bit s-1: slot s has a key with this code
     std::array<ModifierSets, indexedSwapSlots> swap{};
-    // The key maps with this code as trigger or reset key:
-    // KeyCodeIndex::mapOrder[firstMap, firstMap + mapCount), in line order.
+    // The keys of the maps with this code, trigger or reset key:
+    // KeyCodeIndex::mapKeys[firstMap, firstMap + mapCount), in line order.
     std::uint16_t firstMap = 0;
     std::uint16_t mapCount = 0;
+    // The modifiers of all of those keys together: a key-down none of them
+    // matches reads no more modifiers than this look needs.
+    ModifierSets mapModifiers;
 };
 
 // The key maps as the index sees them: for each map in published order its
-// trigger's code and its reset key's code (0: none), and the published maps
+// trigger and its reset key (key code 0: none), and the published maps
 // themselves, which only the key-map side knows how to read.
 struct IndexedKeyMaps {
     std::shared_ptr<const void> maps;
-    std::vector<std::array<std::int32_t, 2>> codes;
+    std::vector<std::array<KeySpec, 2>> keys;
+};
+
+// One key of one map under its code, small enough that the hook walks a
+// code's maps without touching the maps themselves until one matches.
+struct IndexedMapKey {
+    std::uint16_t map = 0;  // position in the published maps
+    bool reset = false;     // the map's reset key, not its trigger
+    ModifierSets modifiers;
 };
 
 // The most key maps the index numbers; later ones are left out.
@@ -56,8 +74,8 @@ inline constexpr std::size_t indexedKeyMapLimit = 65535;
 
 struct KeyCodeIndex {
     std::array<KeyCodeEntry, 256> codes{};
-    std::vector<std::uint16_t> mapOrder;  // positions in the published maps
-    std::shared_ptr<const void> keyMaps;  // what mapOrder's positions refer to
+    std::vector<IndexedMapKey> mapKeys;
+    std::shared_ptr<const void> keyMaps;  // what mapKeys' positions refer to
 };
 
 KeyCodeIndex indexKeyCodes(const KeySpecList& list, const IndexedSwapKeys& swapKeys, const IndexedKeyMaps& keyMaps);

@@ -4,8 +4,10 @@
 // so the swap follows the key at once; the hook itself only records it);
 // the other watches the game windows (every 200 ms): checks the moves asked
 // for, and arranges clients as they start. Neither timer runs while layouts
-// are off, and then no key is a swap key. Destroyed (Herdcaller closes), it
-// puts the windows' frames back.
+// are off, and then no key is a swap key. A third timer takes the focus keys
+// of the key maps, layouts on or off: every 15 ms while a map has a focus
+// key, otherwise only a look every 200 ms for one. Destroyed (Herdcaller
+// closes), it puts the windows' frames back.
 #pragma once
 
 #include "layout_window/layout_settings.h"

@@ -2,6 +2,7 @@
 // to paired PCs, as another key, after a delay, to each member in turn, a
 // focus key for the window; their place among the swap keys, the pause key
 // and the list; every event still passed on to the main.
+#include "broadcast/held_input.h"
 #include "broadcast/keyboard_hook.h"
 #include "broadcast/running_broadcast.h"
 #include "keyboard/key_map_rule.h"
@@ -128,6 +129,32 @@ TEST_F(KeyMapRules, GroupsPairedPcsMinionsAndAllButMainEachMakeTheirRecords) {
                                      rec(WM_KEYDOWN, F3, 0, -1, 0b1111), rec(WM_KEYUP, F3, up, -1, 0b1111)}));
 }
 
+// A paired PC keeps its number while maps are in force; maps cleared and
+// stored again may number it otherwise. The key-up still reaches the PC that
+// got the key-down, or none if the maps no longer name it.
+TEST_F(KeyMapRules, AKeyUpReachesThePairedPcOfItsKeyDownWhateverTheMapsNumberItNow) {
+    KeyMapRecipients group;
+    group.remote = {{pairedPc, 0b10}};
+    publishKeyMaps({sendMap("F1", group), sendMap("F2", group), sendMap("F3", group)});
+    down(F1);
+    down(F2);
+    down(F3);
+    KeyMapRecipients other;
+    other.remote = {{"192.168.1.30", 0b1}};
+    publishKeyMaps({sendMap("F5", other)});  // still PC 1, the new one PC 2
+    release(F1);
+    publishKeyMaps({});
+    other.remote.push_back({pairedPc, 0b1});
+    publishKeyMaps({sendMap("F5", other)});  // now PC 2
+    release(F2);
+    publishKeyMaps({});
+    release(F3);
+    EXPECT_EQ(publishedKeyMaps()->pcs, std::vector<std::string>{});
+    EXPECT_EQ(takeQueued(), (Records{rec(WM_KEYDOWN, F1, 0, -1, 0b10, 1), rec(WM_KEYDOWN, F2, 0, -1, 0b10, 1),
+                                     rec(WM_KEYDOWN, F3, 0, -1, 0b10, 1), rec(WM_KEYUP, F1, up, -1, 0b10, 1),
+                                     rec(WM_KEYUP, F2, up, -1, 0b10, 2)}));
+}
+
 // "control 3 -> 2, 3 as shift F1 after 200 ms": the targets get shift, then
 // F1, then the releases the other way round; the player's control is the
 // player's own key and goes as the list says. Alt makes system keys.
@@ -154,16 +181,21 @@ TEST_F(KeyMapRules, ARemapSendsTheOtherKeyWithItsOwnModifiersAroundItAfterTheDel
 }
 
 // The key-up follows its key-down, whatever happened to the maps in between;
-// an auto-repeat goes where the press went.
+// an auto-repeat goes where the press went, to every target, once while
+// the one before it still waits.
 TEST_F(KeyMapRules, KeyUpsAndRepeatsGoWhereTheKeyDownWentEvenWhenTheMapsChanged) {
-    publishKeyMaps({sendMap("F1", toMembers(0b10), "1")});
+    KeyMapRecipients group = toMembers(0b10);
+    group.remote = {{pairedPc, 0b1}};
+    publishKeyMaps({sendMap("F1", group, "1")});
     down(F1);
     publishKeyMaps({sendMap("F1", toMembers(0b100))});
     takeQueued();
-    down(F1);  // auto-repeat
+    down(F1);  // auto-repeats
+    down(F1);
     release(F1);
     press(F1);
-    EXPECT_EQ(takeQueued(), (Records{rec(WM_KEYDOWN, '1', 0, -1, 0b10), rec(WM_KEYUP, '1', up, -1, 0b10),
+    EXPECT_EQ(takeQueued(), (Records{rec(WM_KEYDOWN, '1', 0, -1, 0b10), rec(WM_KEYDOWN, '1', 0, -1, 0b1, 1),
+                                     rec(WM_KEYUP, '1', up, -1, 0b10), rec(WM_KEYUP, '1', up, -1, 0b1, 1),
                                      rec(WM_KEYDOWN, F1, 0, -1, 0b100), rec(WM_KEYUP, F1, up, -1, 0b100)}));
 }
 
@@ -246,7 +278,7 @@ TEST_F(KeyMapRules, ThePauseKeyPausesTheMapsAndReleasesWhatTheyHold) {
     EXPECT_TRUE(takeQueued().empty());
     press(ENTER);
     down(F1);
-    EXPECT_EQ(releaseMappedKeys(state()), 2u);
+    EXPECT_EQ(releaseHeldInput(*runningBroadcast()), 2u);  // the end of the broadcast
     EXPECT_EQ(takeQueued(), (Records{rec(WM_KEYDOWN, F1, 0, -1, 0b110), rec(WM_KEYDOWN, F1, 0, -1, 0b1, 1),
                                      rec(WM_KEYUP, F1, up, 0, 0b110), rec(WM_KEYUP, F1, up, 0, 0b1, 1)}));
 }
