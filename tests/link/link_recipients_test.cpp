@@ -149,6 +149,29 @@ TEST_F(LinkRecipients, AnAddressAloneNamesEveryPcPairedThere) {
                                                               "post 0x20 WM_KEYDOWN w=0x42 l=0x0"}));
 }
 
+// The leader goes away with a key down on member 2 there and another on
+// every window: each is let go of exactly where it went down.
+TEST_F(LinkRecipients, ADroppedLinkReleasesOnlyWhereTheKeyWentDown) {
+    publishMapsNaming("127.0.0.1:" + std::to_string(paired[1].port));
+    SendRequest forMember2 = toMinions(WM_KEYDOWN, 0x42, 0, timing::atOnce);
+    forMember2.members = 0x2;
+    forMember2.pc = 1;
+    forwardTakenRecord(forMember2);
+    forwardTakenRecord(toMinions(WM_KEYDOWN, 0x41, 0, timing::atOnce));
+    ASSERT_TRUE(waitUntil([&] { return sim::posts().size() == 1 + 6; })) << sim::traceText();
+    sim::clearTrace();
+    forwardQueuedRecordsTo(nullptr);
+    stopLink(leader);
+    leader = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return sim::posts().size() == 1 + 6; })) << sim::traceText();
+    EXPECT_EQ(postsOfKey("w=0x42"), (std::vector<std::string>{"post 0x30 WM_KEYUP w=0x42 l=0x80000000"}));
+    const std::string up = " WM_KEYUP w=0x41 l=0x80000000";
+    EXPECT_EQ(postsOfKey("w=0x41"), (std::vector<std::string>{"post 0x10" + up, "post 0x10" + up, "post 0x20" + up,
+                                                              "post 0x20" + up, "post 0x30" + up, "post 0x30" + up}));
+    EXPECT_EQ(linkStatus(*receivers[0]).releasesAfterDrop, 1u);
+    EXPECT_EQ(linkStatus(*receivers[1]).releasesAfterDrop, 2u);
+}
+
 TEST(PairedPcNames, AnAddressInAnyCaseOrWithItsPort) {
     const PairedPc pc{"Raid-PC.local", 47191, {}};
     struct Case {
