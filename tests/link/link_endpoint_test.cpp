@@ -399,9 +399,10 @@ TEST_F(LinkEndpointsWithoutRateLimit, AKeyPressedAfterABurstIsReleasedWhenTheSen
         ASSERT_EQ(zmq_send(socket, press.data(), press.size(), 0), 24);
         zmq_close(socket);
         rawSockets.clear();
-        // Every move is posted first: slow under the thread sanitizer.
+        // Every move is posted first: minutes under the thread sanitizer on a
+        // busy machine (15,000 posts, each recorded on the trace).
         ASSERT_TRUE(waitUntil([&] { return linkStatus(*receiver).releasesAfterDrop > releasesBefore; },
-                              std::chrono::seconds(60)))
+                              std::chrono::seconds(240)))
             << moves << " moves";
         // Any late record of the dropped connection has had time to come in.
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
