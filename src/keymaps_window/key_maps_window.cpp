@@ -5,6 +5,7 @@
 #include "team/team_run.h"
 #include "team/team_store.h"
 
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -127,10 +128,7 @@ void KeyMapsWindow::build() {
     textEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
     textEdit->setPlaceholderText(tr("group healers = 2, Priest\nF1 -> 2 as 1\nF5 -> each of healers reset F6\n"
                                     "F9 -> focus 3"));
-    QFont font = textEdit->font();
-    font.setStyleHint(QFont::Monospace);
-    font.setFamily(QStringLiteral("monospace"));
-    textEdit->setFont(font);
+    textEdit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     splitter->addWidget(textEdit);
 
     problemsList = named(new QListWidget, "problemsList");
