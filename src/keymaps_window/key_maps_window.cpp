@@ -5,7 +5,6 @@
 #include "team/team_run.h"
 #include "team/team_store.h"
 
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -96,7 +95,7 @@ KeyMapsWindow::KeyMapsWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("keyMapsWindow"));
     setWindowTitle(tr("Key maps"));
     build();
-    resize(760, 560);
+    resize(760, 640);
     refresh();
 }
 
@@ -118,6 +117,7 @@ void KeyMapsWindow::build() {
     mapsTable = named(new QTableWidget(0, columnCount), "keyMapsTable");
     mapsTable->setHorizontalHeaderLabels({tr("Key"), tr("Kind"), tr("Targets"), tr("As"), tr("Delay"), tr("Line")});
     mapsTable->verticalHeader()->hide();
+    mapsTable->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     mapsTable->horizontalHeader()->setSectionResizeMode(targetsColumn, QHeaderView::Stretch);
     mapsTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     mapsTable->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -128,13 +128,12 @@ void KeyMapsWindow::build() {
     textEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
     textEdit->setPlaceholderText(tr("group healers = 2, Priest\nF1 -> 2 as 1\nF5 -> each of healers reset F6\n"
                                     "F9 -> focus 3"));
-    textEdit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     splitter->addWidget(textEdit);
 
     problemsList = named(new QListWidget, "problemsList");
     splitter->addWidget(problemsList);
-    splitter->setStretchFactor(0, 2);
-    splitter->setStretchFactor(1, 3);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 4);
     splitter->setStretchFactor(2, 1);
     teamLayout->addWidget(splitter);
 
