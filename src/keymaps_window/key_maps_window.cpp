@@ -170,6 +170,18 @@ void KeyMapsWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
+// Back from the Team window, where a member may have been renamed or the last
+// team removed: the lines are read against the team as it is now, the text
+// being typed left as it is.
+void KeyMapsWindow::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    if (!team() || !teamPart->isVisible())
+        refresh();
+    else
+        textEdited();
+}
+
 void KeyMapsWindow::refresh() {
     const Team* chosen = team();
     noTeamLabel->setVisible(!chosen);

@@ -10,9 +10,11 @@
 #include "keymaps_window/key_maps_window.h"
 #include "team/team_run.h"
 #include "team/team_store.h"
+#include "team_window/team_window.h"
 #include "ui_test_support.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -165,6 +167,28 @@ private slots:
                      QStringLiteral("# healer\nF13 -> 2 as shift 2  # the tank's 1\nF5 -> each of 1, Mage after 30 ms reset F6\n"));
         QCOMPARE(items(*child<QListWidget>(window, "problemsList")), QStringList{"Line 2: \"F13\" is not a key name"});
         QCOMPARE(rows(*table), QStringList{"F5|each in turn|1, Mage reset F6||30 ms|3"});
+    }
+
+    // What the Team window changes puts the maps in force afresh: a member
+    // renamed, another team chosen.
+    void theTeamWindowsChangesPutTheMapsInForce() {
+        Teams teams = raid();
+        teams.teams[0].keyMaps = "F1 -> Tank\nF2 -> 3";
+        teams.teams.push_back(teams.teams[0]);
+        teams.teams[1].name = "Duo";
+        teams.teams[1].keyMaps = "F3 -> minions";
+        startTeams(teams);
+        TeamWindow window;
+        child<QTableWidget>(window, "membersTable")->item(1, 1)->setText(QStringLiteral("Warrior"));
+        QCOMPARE(storedTeams().teams.at(0).members.at(1).name, std::string("Warrior"));
+        QCOMPARE(publishedKeyMaps()->maps.size(), std::size_t{1});
+        QCOMPARE(publishedKeyMaps()->maps[0].line, 2);
+        QCOMPARE(publishedKeyMaps()->maps[0].recipients.members, 0b100u);
+
+        emit child<QComboBox>(window, "teamComboBox")->activated(1);
+        QCOMPARE(teamRun().teams.current, std::size_t{1});
+        QCOMPARE(publishedKeyMaps()->maps.size(), std::size_t{1});
+        QVERIFY(publishedKeyMaps()->maps[0].recipients.minions);
     }
 
     void applyWithNothingChangedWritesNothing() {
