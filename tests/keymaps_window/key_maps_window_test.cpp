@@ -11,6 +11,7 @@
 #include "team/team_run.h"
 #include "team/team_store.h"
 #include "team_window/team_window.h"
+#include "ui/ui.h"
 #include "ui_test_support.h"
 
 #include <QAction>
@@ -189,6 +190,24 @@ private slots:
         QCOMPARE(teamRun().teams.current, std::size_t{1});
         QCOMPARE(publishedKeyMaps()->maps.size(), std::size_t{1});
         QVERIFY(publishedKeyMaps()->maps[0].recipients.minions);
+    }
+
+    // At start-up the stored team's maps are put in force; with no team, none.
+    void theStoredMapsAreInForceFromTheStart() {
+        {
+            MainWindow window;
+            QVERIFY(publishedKeyMaps()->maps.empty());
+        }
+        Teams teams = raid();
+        teams.teams[0].keyMaps = "F1 -> Tank\nF2 -> nobody\nE -> minions";
+        {
+            QSettings settings(QStringLiteral("HerdCaller"), QString());
+            saveTeams(settings, teams);
+        }
+        MainWindow window;
+        QCOMPARE(publishedKeyMaps()->maps.size(), std::size_t{2});
+        QCOMPARE(publishedKeyMaps()->maps[0].recipients.members, 0b10u);
+        QVERIFY(publishedKeyMaps()->maps[1].recipients.minions);
     }
 
     void applyWithNothingChangedWritesNothing() {
