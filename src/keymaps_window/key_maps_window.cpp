@@ -14,7 +14,9 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QSignalBlocker>
 #include <QTextBlock>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,25 +42,51 @@ QString kindText(const KeyMap& map) {
     return {};
 }
 
+// In the syntax of the text, so an edited cell reads as part of a line.
 QString targetsText(const KeyMap& map) {
     if (map.kind == KeyMapKind::focus) {
         switch (map.focusStep) {
-        case FocusStep::next: return QDialog::tr("next member");
-        case FocusStep::previous: return QDialog::tr("previous member");
+        case FocusStep::next: return QStringLiteral("next");
+        case FocusStep::previous: return QStringLiteral("previous");
         case FocusStep::member: return text(printKeyMapTarget(map.focusTarget));
         }
     }
     QStringList targets;
     for (const KeyMapTarget& target : map.targets) targets << text(printKeyMapTarget(target));
     QString result = targets.join(QStringLiteral(", "));
-    if (map.resetKey) result += QDialog::tr(" (reset: %1)").arg(text(printKeySpec(*map.resetKey)));
+    if (map.resetKey) result += QStringLiteral(" reset ") + text(printKeySpec(*map.resetKey));
     return result;
 }
 
-QTableWidgetItem* cell(const QString& value) {
+QTableWidgetItem* cell(const QString& value, bool editable) {
     auto* item = new QTableWidgetItem(value);
-    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    if (!editable) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     return item;
+}
+
+// The line a row of the table says, its kind kept.
+QString rowLine(const QTableWidget& table, int row, const QString& kindWords) {
+    const auto at = [&](int column) { return table.item(row, column)->text().trimmed(); };
+    QString line = at(triggerColumn) + QStringLiteral(" -> ") + kindWords + at(targetsColumn);
+    if (!at(asColumn).isEmpty()) line += QStringLiteral(" as ") + at(asColumn);
+    if (!at(delayColumn).isEmpty()) {
+        QString delay = at(delayColumn);
+        if (!delay.endsWith(QStringLiteral("ms"), Qt::CaseInsensitive)) delay += QStringLiteral(" ms");
+        line += QStringLiteral(" after ") + delay;
+    }
+    return line;
+}
+
+// The comment at the end of a map's line, from its "#", or nothing.
+QString trailingComment(const QString& line) {
+    const int arrow = line.indexOf(QStringLiteral("->"));
+    if (arrow < 0) return {};
+    bool quoted = false;
+    for (int i = arrow + 2; i < line.size(); ++i) {
+        if (line[i] == QLatin1Char('"')) quoted = !quoted;
+        if (line[i] == QLatin1Char('#') && !quoted) return line.mid(i);
+    }
+    return {};
 }
 
 }  // namespace
@@ -67,7 +95,7 @@ KeyMapsWindow::KeyMapsWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("keyMapsWindow"));
     setWindowTitle(tr("Key maps"));
     build();
-    resize(760, 560);
+    resize(760, 640);
     refresh();
 }
 
@@ -89,25 +117,23 @@ void KeyMapsWindow::build() {
     mapsTable = named(new QTableWidget(0, columnCount), "keyMapsTable");
     mapsTable->setHorizontalHeaderLabels({tr("Key"), tr("Kind"), tr("Targets"), tr("As"), tr("Delay"), tr("Line")});
     mapsTable->verticalHeader()->hide();
+    mapsTable->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     mapsTable->horizontalHeader()->setSectionResizeMode(targetsColumn, QHeaderView::Stretch);
     mapsTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    mapsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    mapsTable->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                               QAbstractItemView::AnyKeyPressed);
     splitter->addWidget(mapsTable);
 
     textEdit = named(new QPlainTextEdit, "keyMapsTextEdit");
     textEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
     textEdit->setPlaceholderText(tr("group healers = 2, Priest\nF1 -> 2 as 1\nF5 -> each of healers reset F6\n"
                                     "F9 -> focus 3"));
-    QFont font = textEdit->font();
-    font.setStyleHint(QFont::Monospace);
-    font.setFamily(QStringLiteral("monospace"));
-    textEdit->setFont(font);
     splitter->addWidget(textEdit);
 
     problemsList = named(new QListWidget, "problemsList");
     splitter->addWidget(problemsList);
-    splitter->setStretchFactor(0, 2);
-    splitter->setStretchFactor(1, 3);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 4);
     splitter->setStretchFactor(2, 1);
     teamLayout->addWidget(splitter);
 
@@ -123,6 +149,7 @@ void KeyMapsWindow::build() {
 
     connect(textEdit, &QPlainTextEdit::textChanged, this, &KeyMapsWindow::textEdited);
     connect(applyButton, &QPushButton::clicked, this, &KeyMapsWindow::apply);
+    connect(mapsTable, &QTableWidget::itemChanged, this, &KeyMapsWindow::cellEdited);
     // A problem chosen in the list puts the cursor on its line.
     connect(problemsList, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         const QTextBlock block = textEdit->document()->findBlockByNumber(item->data(Qt::UserRole).toInt() - 1);
@@ -130,19 +157,29 @@ void KeyMapsWindow::build() {
         textEdit->setTextCursor(QTextCursor(block));
         textEdit->setFocus();
     });
-    // A row chosen in the table does the same for its line.
-    connect(mapsTable, &QTableWidget::itemActivated, this, [this](QTableWidgetItem* item) {
-        const QTableWidgetItem* line = mapsTable->item(item->row(), lineColumn);
+    // A row chosen in the table puts the cursor on its line.
+    connect(mapsTable, &QTableWidget::currentCellChanged, this, [this](int row) {
+        const QTableWidgetItem* line = row >= 0 ? mapsTable->item(row, lineColumn) : nullptr;
         const QTextBlock block = textEdit->document()->findBlockByNumber(line ? line->text().toInt() - 1 : -1);
-        if (!block.isValid()) return;
-        textEdit->setTextCursor(QTextCursor(block));
-        textEdit->setFocus();
+        if (block.isValid()) textEdit->setTextCursor(QTextCursor(block));
     });
 }
 
 void KeyMapsWindow::showEvent(QShowEvent* event) {
     refresh();
     QDialog::showEvent(event);
+}
+
+// Back from the Team window, where a member may have been renamed or the last
+// team removed: the lines are read against the team as it is now, the text
+// being typed left as it is.
+void KeyMapsWindow::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    if (!team() || !teamPart->isVisible())
+        refresh();
+    else
+        textEdited();
 }
 
 void KeyMapsWindow::refresh() {
@@ -165,17 +202,19 @@ void KeyMapsWindow::textEdited() {
     const std::string written = textEdit->toPlainText().toStdString();
     const ParsedKeyMaps parsed = parseKeyMaps(written);
     const KeyMapResolution resolved = resolveKeyMapText(written, team());
+    const QSignalBlocker quiet(mapsTable);
 
     mapsTable->setRowCount(static_cast<int>(parsed.maps.size()));
     for (std::size_t i = 0; i < parsed.maps.size(); ++i) {
         const KeyMap& map = parsed.maps[i].map;
         const int row = static_cast<int>(i);
-        mapsTable->setItem(row, triggerColumn, cell(text(printKeySpec(map.trigger))));
-        mapsTable->setItem(row, kindColumn, cell(kindText(map)));
-        mapsTable->setItem(row, targetsColumn, cell(targetsText(map)));
-        mapsTable->setItem(row, asColumn, cell(map.sendAs ? text(printKeySpec(*map.sendAs)) : QString()));
-        mapsTable->setItem(row, delayColumn, cell(map.delayMs ? tr("%1 ms").arg(map.delayMs) : QString()));
-        mapsTable->setItem(row, lineColumn, cell(QString::number(parsed.maps[i].line)));
+        const bool focus = map.kind == KeyMapKind::focus;
+        mapsTable->setItem(row, triggerColumn, cell(text(printKeySpec(map.trigger)), true));
+        mapsTable->setItem(row, kindColumn, cell(kindText(map), false));
+        mapsTable->setItem(row, targetsColumn, cell(targetsText(map), true));
+        mapsTable->setItem(row, asColumn, cell(map.sendAs ? text(printKeySpec(*map.sendAs)) : QString(), !focus));
+        mapsTable->setItem(row, delayColumn, cell(map.delayMs ? tr("%1 ms").arg(map.delayMs) : QString(), !focus));
+        mapsTable->setItem(row, lineColumn, cell(QString::number(parsed.maps[i].line), false));
     }
 
     // Every ignored line in the list and marked in the text; a map that
@@ -200,6 +239,35 @@ void KeyMapsWindow::textEdited() {
     }
     problemsList->setVisible(!resolved.problems.empty());
     textEdit->setExtraSelections(marks);
+}
+
+void KeyMapsWindow::cellEdited(QTableWidgetItem* item) {
+    const int row = item->row();
+    const int lineNumber = mapsTable->item(row, lineColumn)->text().toInt();
+    const QString original = textEdit->document()->findBlockByNumber(lineNumber - 1).text();
+    const ParsedKeyMapLine before = parseKeyMapLine(original.toStdString());
+    if (before.kind != ParsedKeyMapLine::Kind::map) return;
+    const QString kindWords = before.map.kind == KeyMapKind::roundRobin ? QStringLiteral("each of ")
+                              : before.map.kind == KeyMapKind::focus   ? QStringLiteral("focus ")
+                                                                       : QString();
+    const QString line = rowLine(*mapsTable, row, kindWords);
+    const ParsedKeyMapLine after = parseKeyMapLine(line.toStdString());
+    // A row that reads as a map is written as the printer writes it; one that
+    // does not goes in as typed, so the text shows it and says why.
+    QString written = after.kind == ParsedKeyMapLine::Kind::map ? text(printKeyMap(after.map)) : line;
+    const QString comment = trailingComment(original);
+    if (!comment.isEmpty()) written += QStringLiteral("  ") + comment;
+    // The table is rebuilt from the text, which must not happen inside its
+    // own signal.
+    QTimer::singleShot(0, this, [this, lineNumber, written] { replaceLine(lineNumber, written); });
+}
+
+void KeyMapsWindow::replaceLine(int lineNumber, const QString& line) {
+    const QTextBlock block = textEdit->document()->findBlockByNumber(lineNumber - 1);
+    if (!block.isValid()) return;
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.insertText(line);
 }
 
 void KeyMapsWindow::apply() {

@@ -1,5 +1,6 @@
 // The "Key maps" window: the chosen team's key maps as a table (trigger,
-// kind, targets, as, delay, line) and as the text the player writes, each
+// kind, targets, as, delay, line; a cell edited there goes back into the
+// text as its line) and as the text the player writes, each
 // line that is ignored listed with its number and the reason and marked in
 // the text. Apply keeps the text with the team in the settings store and puts
 // the maps in force. Without a team it says that key maps belong to one and
@@ -13,6 +14,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
+class QTableWidgetItem;
 class QWidget;
 
 class KeyMapsWindow : public QDialog {
@@ -28,11 +30,16 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void build();
     // The table and the marks follow the text as it is typed.
     void textEdited();
+    // A cell of the table changed by the player: its row goes back into the
+    // text as a line.
+    void cellEdited(QTableWidgetItem* item);
+    void replaceLine(int lineNumber, const QString& line);
 
     QLabel* noTeamLabel = nullptr;
     QWidget* teamPart = nullptr;

@@ -10,9 +10,12 @@
 #include "keymaps_window/key_maps_window.h"
 #include "team/team_run.h"
 #include "team/team_store.h"
+#include "team_window/team_window.h"
+#include "ui/ui.h"
 #include "ui_test_support.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -119,8 +122,8 @@ private slots:
             marked << mark.cursor.block().blockNumber() + 1;
         QCOMPARE(marked, (QList<int>{3, 5}));
         QCOMPARE(rows(*child<QTableWidget>(window, "keyMapsTable")),
-                 (QStringList{"F1|send|2|1||2", "F2|send|Priest|||3", "F3|each in turn|casters, 1 (reset: F4)||20 ms|4",
-                              "F9|focus|next member|||6"}));
+                 (QStringList{"F1|send|2|1||2", "F2|send|Priest|||3", "F3|each in turn|casters, 1 reset F4||20 ms|4",
+                              "F9|focus|next|||6"}));
         QVERIFY2(publishedKeyMaps()->maps.empty(), "nothing in force before Apply");
 
         QTest::mouseClick(child<QPushButton>(window, "applyButton"), Qt::LeftButton);
@@ -139,6 +142,72 @@ private slots:
         KeyMapsWindow again;
         QCOMPARE(editor(again)->toPlainText(), text);
         QCOMPARE(child<QListWidget>(again, "problemsList")->count(), 2);
+    }
+
+    // A cell edited in the table goes back into the text as its line, in the
+    // printer's spelling, its comment kept; a cell that spoils the line goes
+    // in as typed and is reported.
+    void tableEditsAreWrittenBackAsText() {
+        startTeams(raid());
+        KeyMapsWindow window;
+        editor(window)->setPlainText(QStringLiteral("# healer\nF1 -> 2 as 1   # the tank's 1\nf5 -> each of 1,3\n"));
+        auto* table = child<QTableWidget>(window, "keyMapsTable");
+        QCOMPARE(rows(*table), (QStringList{"F1|send|2|1||2", "F5|each in turn|1, 3|||3"}));
+        table->item(0, 3)->setText(QStringLiteral("shift 2"));
+        QTRY_COMPARE(editor(window)->toPlainText(),
+                     QStringLiteral("# healer\nF1 -> 2 as shift 2  # the tank's 1\nf5 -> each of 1,3\n"));
+        table->item(1, 4)->setText(QStringLiteral("30"));
+        QTRY_COMPARE(editor(window)->toPlainText(),
+                     QStringLiteral("# healer\nF1 -> 2 as shift 2  # the tank's 1\nF5 -> each of 1, 3 after 30 ms\n"));
+        table->item(1, 2)->setText(QStringLiteral("1, Mage reset F6"));
+        QTRY_COMPARE(editor(window)->toPlainText(),
+                     QStringLiteral("# healer\nF1 -> 2 as shift 2  # the tank's 1\nF5 -> each of 1, Mage after 30 ms reset F6\n"));
+        QCOMPARE(rows(*table), (QStringList{"F1|send|2|shift 2||2", "F5|each in turn|1, Mage reset F6||30 ms|3"}));
+        table->item(0, 0)->setText(QStringLiteral("F13"));
+        QTRY_COMPARE(editor(window)->toPlainText(),
+                     QStringLiteral("# healer\nF13 -> 2 as shift 2  # the tank's 1\nF5 -> each of 1, Mage after 30 ms reset F6\n"));
+        QCOMPARE(items(*child<QListWidget>(window, "problemsList")), QStringList{"Line 2: \"F13\" is not a key name"});
+        QCOMPARE(rows(*table), QStringList{"F5|each in turn|1, Mage reset F6||30 ms|3"});
+    }
+
+    // What the Team window changes puts the maps in force afresh: a member
+    // renamed, another team chosen.
+    void theTeamWindowsChangesPutTheMapsInForce() {
+        Teams teams = raid();
+        teams.teams[0].keyMaps = "F1 -> Tank\nF2 -> 3";
+        teams.teams.push_back(teams.teams[0]);
+        teams.teams[1].name = "Duo";
+        teams.teams[1].keyMaps = "F3 -> minions";
+        startTeams(teams);
+        TeamWindow window;
+        child<QTableWidget>(window, "membersTable")->item(1, 1)->setText(QStringLiteral("Warrior"));
+        QCOMPARE(storedTeams().teams.at(0).members.at(1).name, std::string("Warrior"));
+        QCOMPARE(publishedKeyMaps()->maps.size(), std::size_t{1});
+        QCOMPARE(publishedKeyMaps()->maps[0].line, 2);
+        QCOMPARE(publishedKeyMaps()->maps[0].recipients.members, 0b100u);
+
+        emit child<QComboBox>(window, "teamComboBox")->activated(1);
+        QCOMPARE(teamRun().teams.current, std::size_t{1});
+        QCOMPARE(publishedKeyMaps()->maps.size(), std::size_t{1});
+        QVERIFY(publishedKeyMaps()->maps[0].recipients.minions);
+    }
+
+    // At start-up the stored team's maps are put in force; with no team, none.
+    void theStoredMapsAreInForceFromTheStart() {
+        {
+            MainWindow window;
+            QVERIFY(publishedKeyMaps()->maps.empty());
+        }
+        Teams teams = raid();
+        teams.teams[0].keyMaps = "F1 -> Tank\nF2 -> nobody\nE -> minions";
+        {
+            QSettings settings(QStringLiteral("HerdCaller"), QString());
+            saveTeams(settings, teams);
+        }
+        MainWindow window;
+        QCOMPARE(publishedKeyMaps()->maps.size(), std::size_t{2});
+        QCOMPARE(publishedKeyMaps()->maps[0].recipients.members, 0b10u);
+        QVERIFY(publishedKeyMaps()->maps[1].recipients.minions);
     }
 
     void applyWithNothingChangedWritesNothing() {
