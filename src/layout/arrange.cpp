@@ -16,8 +16,11 @@ using platform::WindowId;
 namespace {
 
 std::vector<SeenWindow> runningGameWindows() {
+    std::vector<WindowId> windows = enumerateGameWindows();
+    // A recognition may have put the members in a new order.
+    if (recogniseNewGameWindows(windows)) windows = enumerateGameWindows();
     std::vector<SeenWindow> running;
-    for (WindowId window : enumerateGameWindows()) {
+    for (WindowId window : windows) {
         SeenWindow seen{window, {}, memberOfWindow(teamRun().windows, window)};
         if (platform::windowRect(window, seen.rect)) running.push_back(seen);
     }
@@ -28,6 +31,8 @@ std::vector<SeenWindow> runningGameWindows() {
 std::vector<WindowId> refreshSlots(const LayoutOptions& options) {
     const std::vector<SeenWindow> running = runningGameWindows();
     Arrangement& state = arrangement();
+    // Places kept for members mean nothing once no team is in force.
+    if (!currentTeam(teamRun().teams)) state.windowSlots.memberSlots.clear();
     // Before the first arrangement, windows that already stand on the
     // places of the current layout (Herdcaller restarted) keep them.
     const std::vector<Rect> remembered =

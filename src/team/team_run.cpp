@@ -170,6 +170,15 @@ void tickTeam() {
     if (!team && run.givenTitles.empty()) run.seen.clear();
 }
 
+bool recogniseNewGameWindows(const std::vector<WindowId>& gameWindows) {
+    TeamRun& run = teamRun();
+    if (!currentTeam(run.teams)) return false;
+    const bool anyNew =
+        std::any_of(gameWindows.begin(), gameWindows.end(), [&run](WindowId w) { return !seenWindow(run, w); });
+    if (anyNew) tickTeam();
+    return anyNew;
+}
+
 void restoreTitles() {
     TeamRun& run = teamRun();
     for (const GivenTitle& given : run.givenTitles) giveBack(given);

@@ -55,6 +55,11 @@ void startTeams(Teams teams);
 // the running game windows as members, tags and titles them, publishes the
 // member order. Cheap when no team is set up.
 void tickTeam();
+// With a team, recognises the game windows now if any of them is new to the
+// team (the tick may not have come yet), so the layouts give a member's new
+// client its member's place from its first look. Nothing without a team;
+// true when it looked.
+bool recogniseNewGameWindows(const std::vector<platform::WindowId>& gameWindows);
 // Gives every retitled window its title back (the option turned off, or
 // Herdcaller closing).
 void restoreTitles();

@@ -298,9 +298,11 @@ TEST_F(TeamWindowsTest, EachMemberKeepsItsPlaceAmongTheOthers) {
     sim::setForeground(healerWindow);
     startWith(team);
     const LayoutOptions layout;  // new windows arranged
+    // The layouts' timer before the team's: the layouts have the team look
+    // at a new window before they give it a slot.
     const auto look = [&layout] {
-        tickTeam();
         watchGameWindows(layout);
+        tickTeam();
         return arrangement().windowSlots.windows;
     };
     look();
