@@ -212,6 +212,7 @@ TEST_F(KeyMapTrace, RoundRobinOverThreeMembers) {
     play(up(F5));
     press(F5);  // member 4
     press(F5);  // member 2
+    press(F5);  // member 3's turn passes to 4
     press(F6);  // the reset key: to every minion, as the list says
     press(F5);  // member 2 again
     openClient(clients[2]);
@@ -223,17 +224,19 @@ TEST_F(KeyMapTrace, RoundRobinOverThreeMembers) {
               "t=120 post 0x50 WM_KEYUP w=0x74 l=0x80000000\n"
               "t=130 post 0x20 WM_KEYDOWN w=0x74 l=0x0\n"
               "t=140 post 0x20 WM_KEYUP w=0x74 l=0x80000000\n"
-              "t=150 post 0x20 WM_KEYDOWN w=0x75 l=0x0\n"
-              "t=150 post 0x50 WM_KEYDOWN w=0x75 l=0x0\n"
-              "t=150 post 0x60 WM_KEYDOWN w=0x75 l=0x0\n"
-              "t=160 post 0x20 WM_KEYUP w=0x75 l=0x80000000\n"
-              "t=160 post 0x50 WM_KEYUP w=0x75 l=0x80000000\n"
-              "t=160 post 0x60 WM_KEYUP w=0x75 l=0x80000000\n"
-              "t=170 post 0x20 WM_KEYDOWN w=0x74 l=0x0\n"
-              "t=180 post 0x20 WM_KEYUP w=0x74 l=0x80000000\n"
-              "t=190 tag 0x30 907083779\n"  // the tick marks the relaunched client as member 3
-              "t=190 post 0x30 WM_KEYDOWN w=0x74 l=0x0\n"
-              "t=200 post 0x30 WM_KEYUP w=0x74 l=0x80000000\n");
+              "t=150 post 0x50 WM_KEYDOWN w=0x74 l=0x0\n"
+              "t=160 post 0x50 WM_KEYUP w=0x74 l=0x80000000\n"
+              "t=170 post 0x20 WM_KEYDOWN w=0x75 l=0x0\n"
+              "t=170 post 0x50 WM_KEYDOWN w=0x75 l=0x0\n"
+              "t=170 post 0x60 WM_KEYDOWN w=0x75 l=0x0\n"
+              "t=180 post 0x20 WM_KEYUP w=0x75 l=0x80000000\n"
+              "t=180 post 0x50 WM_KEYUP w=0x75 l=0x80000000\n"
+              "t=180 post 0x60 WM_KEYUP w=0x75 l=0x80000000\n"
+              "t=190 post 0x20 WM_KEYDOWN w=0x74 l=0x0\n"
+              "t=200 post 0x20 WM_KEYUP w=0x74 l=0x80000000\n"
+              "t=210 tag 0x30 907083779\n"  // the tick marks the relaunched client as member 3
+              "t=210 post 0x30 WM_KEYDOWN w=0x74 l=0x0\n"
+              "t=220 post 0x30 WM_KEYUP w=0x74 l=0x80000000\n");
 }
 
 // A focus key goes to no minion: member 3's window comes to the front, and
