@@ -8,6 +8,7 @@
 #include "delivery/delivery_worker.h"
 #include "keyboard/key_map_rule.h"
 #include "keymaps/team_key_maps.h"
+#include "layout/arrange.h"
 #include "layout/focus_member.h"
 #include "layout/swap_key_rule.h"
 #include "layout/swap_keys.h"
@@ -335,6 +336,78 @@ TEST_F(KeyMapTrace, AltTabPacingPausesBeforeEachTargetOfAMappedKey) {
               "t=3657 post 0x20 WM_KEYDOWN w=0x74 l=0x0\n"
               "t=3667 sleep 500\n"
               "t=4167 post 0x20 WM_KEYUP w=0x74 l=0x80000000\n");
+
+    // A remap's modifier is a record of its own, paced like the player's
+    // own shift before a key: a pause before each window, shift first.
+    sim::clearTrace();
+    useKeyMaps("F1 -> 2, 3 as shift 1");
+    play({dn(F1), up(F1)});
+    EXPECT_EQ(sim::traceText(),
+              "t=4177 sleep 500\n"
+              "t=4677 post 0x20 WM_KEYDOWN w=0x10 l=0x0\n"
+              "t=4677 sleep 500\n"
+              "t=5177 post 0x30 WM_KEYDOWN w=0x10 l=0x0\n"
+              "t=5177 sleep 500\n"
+              "t=5677 post 0x20 WM_KEYDOWN w=0x31 l=0x0\n"
+              "t=5677 sleep 500\n"
+              "t=6177 post 0x30 WM_KEYDOWN w=0x31 l=0x0\n"
+              "t=6187 sleep 500\n"
+              "t=6687 post 0x20 WM_KEYUP w=0x31 l=0x80000000\n"
+              "t=6687 sleep 500\n"
+              "t=7187 post 0x30 WM_KEYUP w=0x31 l=0x80000000\n"
+              "t=7187 sleep 500\n"
+              "t=7687 post 0x20 WM_KEYUP w=0x10 l=0x80000000\n"
+              "t=7687 sleep 500\n"
+              "t=8187 post 0x30 WM_KEYUP w=0x10 l=0x80000000\n");
+}
+
+// With window layouts on, a focus key swaps its member into the main place,
+// as a swap key does; the keys after it go out from there, and a swap key
+// still comes before a map of the same key.
+TEST_F(KeyMapTrace, WithLayoutsOnAFocusKeySwapsTheMemberIntoTheMainPlace) {
+    LayoutOptions layouts;  // the bottom strip: slots in member order, then 0x60
+    arrangeWindows(layouts, ArrangeReason::playerAsked);
+    SwapKeyTable table;
+    table[3] = {parseKeyList(QStringLiteral("control F3")).keys.at(0)};  // slot 4
+    storeSwapKeys(table);
+    useKeyMaps("F9 -> focus 3\nF3 -> 2");
+    sim::clearTrace();
+    play(dn(F9));
+    if (const auto request = takeFocusRequest(runningBroadcast()->keyboard.keyMaps)) focusMember(*request, &layouts);
+    play(up(F9));
+    press('A');
+    // Slot 4 is member 4's: it comes into the main place; F3's release goes
+    // to the window that got its press, the main of before.
+    play({dn(VK_LCONTROL), dn(F3)});
+    swapIntoMainPlace(takeSwapRequest(runningBroadcast()->swapKeys), layouts);
+    play({up(F3), up(VK_LCONTROL)});
+    press(F3);
+    EXPECT_EQ(sim::traceText(),
+              "t=10 foreground 0x30\n"
+              "t=10 move 0x30 0,0,1920,810\n"
+              "t=10 move 0x10 480,810,960,1080\n"
+              "t=20 post 0x10 WM_KEYDOWN w=0x41 l=0x0\n"
+              "t=20 post 0x20 WM_KEYDOWN w=0x41 l=0x0\n"
+              "t=20 post 0x50 WM_KEYDOWN w=0x41 l=0x0\n"
+              "t=20 post 0x60 WM_KEYDOWN w=0x41 l=0x0\n"
+              "t=30 post 0x10 WM_KEYUP w=0x41 l=0x80000000\n"
+              "t=30 post 0x20 WM_KEYUP w=0x41 l=0x80000000\n"
+              "t=30 post 0x50 WM_KEYUP w=0x41 l=0x80000000\n"
+              "t=30 post 0x60 WM_KEYUP w=0x41 l=0x80000000\n"
+              "t=40 post 0x10 WM_KEYDOWN w=0xA2 l=0x0\n"
+              "t=40 post 0x20 WM_KEYDOWN w=0xA2 l=0x0\n"
+              "t=40 post 0x50 WM_KEYDOWN w=0xA2 l=0x0\n"
+              "t=40 post 0x60 WM_KEYDOWN w=0xA2 l=0x0\n"
+              "t=60 foreground 0x50\n"
+              "t=60 move 0x50 0,0,1920,810\n"
+              "t=60 move 0x30 960,810,1440,1080\n"
+              "t=60 post 0x30 WM_KEYUP w=0x72 l=0x80000000\n"
+              "t=70 post 0x10 WM_KEYUP w=0xA2 l=0x80000000\n"
+              "t=70 post 0x20 WM_KEYUP w=0xA2 l=0x80000000\n"
+              "t=70 post 0x30 WM_KEYUP w=0xA2 l=0x80000000\n"
+              "t=70 post 0x60 WM_KEYUP w=0xA2 l=0x80000000\n"
+              "t=80 post 0x20 WM_KEYDOWN w=0x72 l=0x0\n"
+              "t=90 post 0x20 WM_KEYUP w=0x72 l=0x80000000\n");
 }
 
 // Swap keys first (no map and no minion sees one), then the maps, then the
