@@ -240,6 +240,25 @@ TEST_F(KeyMapTrace, RoundRobinOverThreeMembers) {
               "t=220 post 0x30 WM_KEYUP w=0x74 l=0x80000000\n");
 }
 
+// The player lets go of mapped keys after switching to another program: the
+// releases still reach exactly the members that got the presses. With a game
+// window of no member in front, the turn goes on among the members.
+TEST_F(KeyMapTrace, KeyUpsFollowTheirPressesWhateverIsInFrontThen) {
+    useKeyMaps("F1 -> 2\nF5 -> each of 2, 3");
+    play({dn(F1), dn(F5)});
+    sim::setForeground(desk::otherProgram);
+    play({up(F1), up(F5)});
+    sim::setForeground(stranger);
+    press(F5);
+    EXPECT_EQ(sim::traceText(),
+              "t=0 post 0x20 WM_KEYDOWN w=0x70 l=0x0\n"
+              "t=10 post 0x20 WM_KEYDOWN w=0x74 l=0x0\n"
+              "t=20 post 0x20 WM_KEYUP w=0x70 l=0x80000000\n"
+              "t=30 post 0x20 WM_KEYUP w=0x74 l=0x80000000\n"
+              "t=40 post 0x30 WM_KEYDOWN w=0x74 l=0x0\n"
+              "t=50 post 0x30 WM_KEYUP w=0x74 l=0x80000000\n");
+}
+
 // A focus key goes to no minion: member 3's window comes to the front, and
 // the keys after it go out from there, to the main of before among them;
 // next and previous go round the member order from the window in front.
