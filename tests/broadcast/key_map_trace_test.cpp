@@ -14,7 +14,6 @@
 #include "layout/swap_keys.h"
 #include "keys/key_parser.h"
 #include "support/desktop_fixture.h"
-#include "support/queue_support.h"
 #include "support/test_support.h"
 #include "team/team_run.h"
 
@@ -62,7 +61,7 @@ Team fourMembers() {
     return team;
 }
 
-// The player's keys: a modifier key also changes what GetKeyState says.
+// A key event of the player's.
 struct Key {
     std::uint32_t message;
     std::uint32_t vk;
@@ -70,8 +69,9 @@ struct Key {
 Key dn(std::uint32_t vk) { return {WM_KEYDOWN, vk}; }
 Key up(std::uint32_t vk) { return {WM_KEYUP, vk}; }
 
-// One event into the hook, then the worker delivers what it queued; the
-// player's next event comes a little later, so the worker looks afresh.
+// One event into the hook (a modifier held or let go as GetKeyState then
+// says), then the worker delivers what it queued; the player's next event
+// comes a little later, so the worker looks at the desktop afresh.
 void play(const Key& key) {
     const bool down = key.message == WM_KEYDOWN || key.message == WM_SYSKEYDOWN;
     if (key.vk == VK_LSHIFT || key.vk == VK_LCONTROL || key.vk == VK_LMENU) holdKey(static_cast<int>(key.vk), down);
@@ -107,7 +107,8 @@ protected:
         ASSERT_EQ(memberWindowsByNumber(teamRun().windows), (std::vector<WindowId>{main1, member2, member3, member4}));
         sim::clearTrace();
     }
-    // The text as the Key maps window's Apply stores it and puts it in force.
+    // The text kept with the team and put in force, as the Key maps window's
+    // Apply does.
     static void useKeyMaps(const std::string& text) {
         setKeyMaps(text);
         publishCurrentTeamKeyMaps();
@@ -235,7 +236,8 @@ TEST_F(KeyMapTrace, RoundRobinOverThreeMembers) {
               "t=180 post 0x60 WM_KEYUP w=0x75 l=0x80000000\n"
               "t=190 post 0x20 WM_KEYDOWN w=0x74 l=0x0\n"
               "t=200 post 0x20 WM_KEYUP w=0x74 l=0x80000000\n"
-              "t=210 tag 0x30 907083779\n"  // the tick marks the relaunched client as member 3
+              // The tick marks the relaunched client as member 3.
+              "t=210 tag 0x30 " + std::to_string(memberTag(*currentTeam(teamRun().teams), 3)) + "\n"
               "t=210 post 0x30 WM_KEYDOWN w=0x74 l=0x0\n"
               "t=220 post 0x30 WM_KEYUP w=0x74 l=0x80000000\n");
 }
