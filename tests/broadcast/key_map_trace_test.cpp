@@ -263,7 +263,9 @@ TEST_F(KeyMapTrace, KeyUpsFollowTheirPressesWhateverIsInFrontThen) {
 
 // A focus key goes to no minion: member 3's window comes to the front, and
 // the keys after it go out from there, to the main of before among them;
-// next and previous go round the member order from the window in front.
+// next and previous go round the member order from the window in front. The
+// window that got a focus key's press gets its release, as for a swap key:
+// Windows hands the key-up to the new main.
 TEST_F(KeyMapTrace, FocusKeysBringAMemberToTheFrontAndBroadcastingFollows) {
     useKeyMaps("F9 -> focus Mage\nF10 -> focus next\nF11 -> focus previous\nQ -> all but main");
     const auto step = [](std::uint32_t vk) {
@@ -280,6 +282,7 @@ TEST_F(KeyMapTrace, FocusKeysBringAMemberToTheFrontAndBroadcastingFollows) {
     press('Q');
     EXPECT_EQ(sim::traceText(),
               "t=10 foreground 0x30\n"
+              "t=10 post 0x10 WM_KEYUP w=0x78 l=0x80000000\n"
               "t=20 post 0x10 WM_KEYDOWN w=0x51 l=0x0\n"
               "t=20 post 0x20 WM_KEYDOWN w=0x51 l=0x0\n"
               "t=20 post 0x50 WM_KEYDOWN w=0x51 l=0x0\n"
@@ -287,6 +290,7 @@ TEST_F(KeyMapTrace, FocusKeysBringAMemberToTheFrontAndBroadcastingFollows) {
               "t=30 post 0x20 WM_KEYUP w=0x51 l=0x80000000\n"
               "t=30 post 0x50 WM_KEYUP w=0x51 l=0x80000000\n"
               "t=50 foreground 0x50\n"
+              "t=50 post 0x30 WM_KEYUP w=0x79 l=0x80000000\n"
               "t=60 post 0x10 WM_KEYDOWN w=0x41 l=0x0\n"
               "t=60 post 0x20 WM_KEYDOWN w=0x41 l=0x0\n"
               "t=60 post 0x30 WM_KEYDOWN w=0x41 l=0x0\n"
@@ -296,7 +300,9 @@ TEST_F(KeyMapTrace, FocusKeysBringAMemberToTheFrontAndBroadcastingFollows) {
               "t=70 post 0x30 WM_KEYUP w=0x41 l=0x80000000\n"
               "t=70 post 0x60 WM_KEYUP w=0x41 l=0x80000000\n"
               "t=90 foreground 0x30\n"
+              "t=90 post 0x50 WM_KEYUP w=0x7A l=0x80000000\n"
               "t=110 foreground 0x20\n"
+              "t=110 post 0x30 WM_KEYUP w=0x7A l=0x80000000\n"
               "t=120 post 0x10 WM_KEYDOWN w=0x51 l=0x0\n"
               "t=120 post 0x30 WM_KEYDOWN w=0x51 l=0x0\n"
               "t=120 post 0x50 WM_KEYDOWN w=0x51 l=0x0\n"
@@ -407,6 +413,7 @@ TEST_F(KeyMapTrace, WithLayoutsOnAFocusKeySwapsTheMemberIntoTheMainPlace) {
               "t=10 foreground 0x30\n"
               "t=10 move 0x30 0,0,1920,810\n"
               "t=10 move 0x10 480,810,960,1080\n"
+              "t=10 post 0x10 WM_KEYUP w=0x78 l=0x80000000\n"
               "t=20 post 0x10 WM_KEYDOWN w=0x41 l=0x0\n"
               "t=20 post 0x20 WM_KEYDOWN w=0x41 l=0x0\n"
               "t=20 post 0x50 WM_KEYDOWN w=0x41 l=0x0\n"
