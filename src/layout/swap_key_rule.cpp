@@ -18,13 +18,18 @@ bool takeSwapKey(const platform::KeyboardEvent& event, bool wowWindowInFront, co
     if (!wowWindowInFront && !foregroundIsGameWindow()) return false;
     state.held.set(vk);
     state.requestedSlot = slot;
+    oweReleasesToWindowInFront(event, state);
+    return true;
+}
+
+void oweReleasesToWindowInFront(const platform::KeyboardEvent& event, SwapKeyState& state) {
+    if (event.vkCode >= state.releaseOwed.size()) return;
     // The modifiers held now were pressed in the same window as the key.
     state.pressedIn = platform::foregroundWindow();
     state.releaseOwed.reset();
-    state.releaseOwed.set(vk);
+    state.releaseOwed.set(event.vkCode);
     for (const std::uint32_t modifier : modifierKeys)
         if (platform::keyState(static_cast<int>(modifier)) < 0) state.releaseOwed.set(modifier);
-    return true;
 }
 
 void forgetHeldSwapKey(const platform::KeyboardEvent& event, SwapKeyState& state) {

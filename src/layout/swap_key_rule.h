@@ -29,6 +29,10 @@ struct SwapKeyState {
 // window is in front: the event goes to no rule.
 bool takeSwapKey(const platform::KeyboardEvent& event, bool wowWindowInFront, const KeyCodeEntry& entry,
                  SwapKeyState& state);
+// A key-down that takes the player's window away before its key-up (a swap
+// key, a key map's focus key): the window in front is owed the release of
+// the key and of the modifiers held with it.
+void oweReleasesToWindowInFront(const platform::KeyboardEvent& event, SwapKeyState& state);
 // For every key-up: the key is no longer held. Key-ups always go on to the
 // rules, so a key whose key-down the minions did receive is released there
 // as usual.

@@ -26,7 +26,7 @@ import sys
 import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scenarios import (REGISTRY_KEY, WM_KEYDOWN, GameWindow, ScenarioFailure, WindowGroup,  # noqa: E402
+from scenarios import (REGISTRY_KEY, WM_KEYDOWN, WM_KEYUP, GameWindow, ScenarioFailure, WindowGroup,  # noqa: E402
                        close_game_windows, expect_in, reg_add, report, run_scenarios, scenario_arguments,
                        start_program, start_run, stop_program, typed)
 
@@ -144,12 +144,19 @@ def focus(run, t):
     run.helper("key", "7")
     others = [t.member(n) for n in (1, 2, 4)]
     t.wait_posted(others, 2, "7 broadcast from member 3")
+
+    # Member 1 got F9's press; when member 3 came forward before F9 was let
+    # go, Windows gave the release to member 3, and member 1 is posted it.
+    def owed_release(window, message, key):
+        return window is t.member(1) and message == WM_KEYUP and key == VK_F9
+
     for window in others:
-        t.expect(window, "posted keystrokes", keys_only(window.posted_keys()), typed([ord("7")]))
+        posted = [(m, k) for m, k in keys_only(window.posted_keys()) if not owed_release(window, m, k)]
+        t.expect(window, "posted keystrokes", posted, typed([ord("7")]))
     t.expect(t.member(3), "posted keystrokes", t.member(3).posted_keys(), [])
     t.expect(t.member(3), "typed keystrokes", t.member(3).typed_keys(), typed([ord("7")]))
     for window in t.members:
-        if any(m.wp == VK_F9 for m in window.messages() if m.posted):
+        if any(m.wp == VK_F9 and not owed_release(window, m.msg, m.wp) for m in window.messages() if m.posted):
             raise ScenarioFailure(f"{window.name} was posted the focus key")
 
 
