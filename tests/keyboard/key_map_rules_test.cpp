@@ -3,6 +3,7 @@
 // focus key for the window; their place among the swap keys, the pause key
 // and the list; every event still passed on to the main.
 #include "broadcast/held_input.h"
+#include "broadcast/hook_watchdog.h"
 #include "broadcast/keyboard_hook.h"
 #include "broadcast/running_broadcast.h"
 #include "keyboard/key_map_rule.h"
@@ -410,6 +411,20 @@ TEST_F(KeyMapRules, AModifierHeldBeforeTheBroadcastBeganIsReadWhereItBegins) {
     endBroadcast();
     holdKey(VK_LSHIFT, false);
     beginBroadcast();
+    press(F1);
+    EXPECT_EQ(takeQueued(), (Records{rec(WM_KEYDOWN, F1, 0, -1, 0b100), rec(WM_KEYUP, F1, up, -1, 0b100)}));
+}
+
+// While the hooks were out (the system took them away) the shift key went up
+// unseen: the reinstall reads the keyboard state again.
+TEST_F(KeyMapRules, ReinstalledHooksReadTheModifiersAgain) {
+    publishKeyMaps({sendMap("shift F1", toMembers(0b10)), sendMap("F1", toMembers(0b100))});
+    down(VK_LSHIFT);  // seen; its release is not
+    press(F1);
+    EXPECT_EQ(takeQueued(), (Records{{WM_KEYDOWN, VK_LSHIFT, 0, 1, -1}, rec(WM_KEYDOWN, F1, 0, -1, 0b10),
+                                     rec(WM_KEYUP, F1, up, -1, 0b10)}));
+    reinstallHooks(*runningBroadcast());
+    takeQueued();
     press(F1);
     EXPECT_EQ(takeQueued(), (Records{rec(WM_KEYDOWN, F1, 0, -1, 0b100), rec(WM_KEYUP, F1, up, -1, 0b100)}));
 }
