@@ -26,4 +26,6 @@ void reinstallHooks(RunningBroadcast& broadcast) {
     broadcast.mouseHookHandle =
         platform::reinstallHook(broadcast.mouseHookHandle, platform::HookKind::mouse, mouseHookProc);
     releaseHeldInput(broadcast);
+    // The hooks missed events while they were out: a modifier may have gone up unseen.
+    broadcast.keyboard.heldModifiers = readModifierKeys();
 }

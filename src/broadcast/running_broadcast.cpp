@@ -12,6 +12,8 @@ RunningBroadcast& beginBroadcast() {
     broadcast = std::make_unique<RunningBroadcast>();
     // Input from before the start is no sign of a lost hook.
     broadcast->lastHookEventTick = platform::tickCount();
+    // A modifier held since before the hooks went in sends no key-down they could see.
+    broadcast->keyboard.heldModifiers = readModifierKeys();
     return *broadcast;
 }
 

@@ -186,7 +186,7 @@ void repeatPress(const MappedPress& press) {
 }  // namespace
 
 bool applyKeyMaps(std::uint32_t message, const KeyboardEvent& event, const KeyCodeIndex& index,
-                  ModifierReading& modifiers, KeyMapState& state) {
+                  std::uint8_t held, KeyMapState& state) {
     const std::uint32_t vk = event.vkCode;
     if (vk >= state.pressed.size()) return false;
     if (state.pressed[vk].held) {
@@ -198,10 +198,9 @@ bool applyKeyMaps(std::uint32_t message, const KeyboardEvent& event, const KeyCo
     if (entry.mapCount == 0) return false;
     const PublishedKeyMaps* maps = indexedKeyMaps(index);
     if (!maps) return false;
-    // Most keys with maps have one or two; the modifiers are read once, and
-    // only as far as the keys of all of them together need.
-    if (!modifierSetsMatch(entry.mapModifiers, modifiers)) return false;
-    const std::uint8_t held = heldModifierSet(modifiers);
+    // Most keys with maps have one or two; none of them matching the
+    // modifiers held, the maps are not looked at.
+    if (!modifierSetsMatch(entry.mapModifiers, held)) return false;
     const ResolvedKeyMap* taken = nullptr;
     for (std::size_t i = entry.firstMap; i < std::size_t{entry.firstMap} + entry.mapCount; ++i) {
         const IndexedMapKey& key = index.mapKeys[i];

@@ -8,7 +8,6 @@
 
 #include "keyboard/key_map_state.h"
 #include "keys/key_code_index.h"
-#include "keys/key_matching.h"
 #include "platform/platform.h"
 
 #include <cstdint>
@@ -17,9 +16,10 @@
 // A key-down while a game is in front and broadcasting runs. True when a map
 // took the key (or the key is a mapped key still held: its auto-repeat goes
 // where its press went); the list rule is then not asked. A reset key resets
-// its round robin and is not taken for that.
+// its round robin and is not taken for that. heldModifiers: alt 1, shift 2,
+// control 4, as the hook keeps them, so matching reads no key state.
 bool applyKeyMaps(std::uint32_t message, const platform::KeyboardEvent& event, const KeyCodeIndex& index,
-                  ModifierReading& modifiers, KeyMapState& state);
+                  std::uint8_t heldModifiers, KeyMapState& state);
 // Any key-up: a mapped key is released on exactly those that got its
 // key-down, less members whose window has closed since. True when it was one.
 bool releaseMappedKey(std::uint32_t message, const platform::KeyboardEvent& event, KeyMapState& state);

@@ -55,7 +55,7 @@ void processKeyDown(std::uint32_t message, const KeyboardEvent& event, const Set
         return;
     }
     // The key maps before the list: the list decides only for keys no map takes.
-    if (applyKeyMaps(message, event, *settings.keys, modifiers, state.keyMaps)) return;
+    if (applyKeyMaps(message, event, *settings.keys, trackedModifierSet(state.heldModifiers), state.keyMaps)) return;
     if (keyListBlocks(code, *settings.keys, settings.switches.blackListMode, modifiers)) return;
     const SendRequest keyDown = toMinions(message, vk, keyMessageLParam(event.flags), timing::paced);
     // A key the minions hold already is the keyboard's auto-repeat: one repeat

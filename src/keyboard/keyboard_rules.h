@@ -2,6 +2,7 @@
 #pragma once
 
 #include "keyboard/key_map_state.h"
+#include "keys/tracked_modifiers.h"
 #include "platform/platform.h"
 #include "settings/broadcast_settings.h"
 
@@ -20,6 +21,10 @@ struct KeyboardState {
     std::uint32_t followLatchKey = 0;
     // Mapped keys held, round-robin turns, a focus key for the window.
     KeyMapState keyMaps;
+    // The modifiers held, kept by the hook from the events it sees (read from
+    // the keyboard state where the broadcast begins): what the key maps match
+    // their triggers and reset keys against.
+    TrackedModifiers heldModifiers;
 };
 
 // The rules while a WoW window is in front, over one settings snapshot taken

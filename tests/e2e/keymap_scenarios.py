@@ -9,6 +9,7 @@ is the player's main. The team's key maps:
     F1 -> 2 as 1
     F5 -> each of 2, 3, 4
     F9 -> focus 3
+    shift F1 -> 3
 
   remap        F1 typed in the main reaches member 2 as the key 1, and no one
                else; the main gets its own F1
@@ -16,6 +17,10 @@ is the player's main. The team's key maps:
                each key-down with its key-up in the same window
   focus        F9 brings member 3 to the front, and a key typed then is
                broadcast from it to the three others
+  modifier     shift+F1 typed in the main reaches member 3 as F1 and member 2
+               gets no 1: the hook's own count of the shift key's events
+               decides which line takes the key; after the shift key's
+               release F1 goes to member 2 as 1 again
 
 Runs inside a Wine session that is already up (run-e2e.sh starts one when
 needed).
@@ -31,8 +36,8 @@ from scenarios import (REGISTRY_KEY, WM_KEYDOWN, WM_KEYUP, GameWindow, ScenarioF
                        start_program, start_run, stop_program, typed)
 
 TEAMS_KEY = REGISTRY_KEY + r"\teams"
-VK_F1, VK_F5, VK_F9 = 0x70, 0x74, 0x78
-KEY_MAPS = "F1 -> 2 as 1\nF5 -> each of 2, 3, 4\nF9 -> focus 3\n"
+VK_F1, VK_F5, VK_F9, VK_LSHIFT = 0x70, 0x74, 0x78, 0xA0
+KEY_MAPS = "F1 -> 2 as 1\nF5 -> each of 2, 3, 4\nF9 -> focus 3\nshift F1 -> 3\n"
 MEMBERS = ["Main", "Healer", "Tank", "Mage"]
 
 
@@ -160,10 +165,28 @@ def focus(run, t):
             raise ScenarioFailure(f"{window.name} was posted the focus key")
 
 
+def modifier(run, t):
+    t.mark()
+    run.helper("foreground", t.member(1).hwnd, "down", hex(VK_LSHIFT), "key", hex(VK_F1), "up", hex(VK_LSHIFT),
+               "key", hex(VK_F1))
+    run.wait_for(lambda: len([k for _, k, _ in t.member(2).posted_keys() if k == ord("1")]) >= 2,
+                 "1 posted to member 2 after the shift key's release")
+    t.settle()
+
+    def without_shift(window):
+        return [(message, key) for message, key, _ in window.posted_keys() if key not in (0x10, VK_LSHIFT)]
+
+    t.expect(t.member(3), "posted keystrokes but shift", without_shift(t.member(3)), typed([VK_F1]))
+    t.expect(t.member(2), "posted keystrokes but shift", without_shift(t.member(2)), typed([ord("1")]))
+    t.expect(t.member(4), "posted keystrokes but shift", without_shift(t.member(4)), [])
+    t.expect(t.member(1), "posted keystrokes", t.member(1).posted_keys(), [])
+
+
 SCENARIOS = [
     ("remap: F1 in the main reaches member 2 as 1, and no one else", remap),
     ("round robin: six presses reach three members twice each, in turn", round_robin),
     ("focus: F9 brings member 3 to the front and broadcasting goes from it", focus),
+    ("modifier: shift+F1 in the main reaches member 3, F1 after shift's release member 2 as 1", modifier),
 ]
 
 

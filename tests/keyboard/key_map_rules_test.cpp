@@ -3,6 +3,7 @@
 // focus key for the window; their place among the swap keys, the pause key
 // and the list; every event still passed on to the main.
 #include "broadcast/held_input.h"
+#include "broadcast/hook_watchdog.h"
 #include "broadcast/keyboard_hook.h"
 #include "broadcast/running_broadcast.h"
 #include "keyboard/key_map_rule.h"
@@ -12,6 +13,7 @@
 #include "layout/swap_keys.h"
 #include "support/queue_support.h"
 #include "support/test_support.h"
+#include "support/world.h"
 #include "team/published_members.h"
 
 using namespace platform;
@@ -342,6 +344,89 @@ TEST_F(KeyMapRules, TheFirstMatchingLineTakesTheKeyUnderTheModifiersHeld) {
     EXPECT_EQ(takeQueued(), (Records{rec(WM_KEYDOWN, F1, 0, -1, 0b100), rec(WM_KEYUP, F1, up, -1, 0b100),
                                      rec(WM_KEYDOWN, F1, 0, -1, 0b10), rec(WM_KEYUP, F1, up, -1, 0b10),
                                      {WM_KEYDOWN, F2, 0, 1, -1}, {WM_KEYUP, F2, up, 1, -1}}));
+}
+
+// The hook keeps alt, shift and control from the key events it sees, so a
+// trigger's modifiers cost no key-state read: the simulated keyboard state
+// never says shift is down here, yet the shift key's events decide. Left and
+// right are kept apart; a generic code counts as the left key.
+TEST_F(KeyMapRules, TriggersMatchTheModifiersTheHookSawWithoutReadingTheKeyState) {
+    publishKeyMaps({sendMap("shift F1", toMembers(0b10)), sendMap("F1", toMembers(0b100)),
+                    sendMap("control shift F1", toMembers(0b1000))});
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::uint32_t, bool>> events;  // key, down
+        std::uint32_t members;                               // who gets F1; 0: the list's broadcast
+    };
+    const Case cases[] = {
+        {"nothing held", {}, 0b100},
+        {"left shift", {{VK_LSHIFT, true}}, 0b10},
+        {"right shift", {{VK_RSHIFT, true}}, 0b10},
+        {"left shift down and up", {{VK_LSHIFT, true}, {VK_LSHIFT, false}}, 0b100},
+        {"both shifts, the left let go", {{VK_LSHIFT, true}, {VK_RSHIFT, true}, {VK_LSHIFT, false}}, 0b10},
+        {"both shifts, both let go",
+         {{VK_LSHIFT, true}, {VK_RSHIFT, true}, {VK_RSHIFT, false}, {VK_LSHIFT, false}}, 0b100},
+        {"an injected generic shift", {{VK_SHIFT, true}}, 0b10},
+        {"generic shift down, left shift up", {{VK_SHIFT, true}, {VK_LSHIFT, false}}, 0b100},
+        {"right control and left shift", {{VK_RCONTROL, true}, {VK_LSHIFT, true}}, 0b1000},
+        {"alt: no trigger matches", {{VK_LMENU, true}}, 0},
+    };
+    for (const Case& c : cases) {
+        beginBroadcast();
+        sim::clearKeyStateReads();
+        for (const auto& [vk, isDown] : c.events) isDown ? down(vk) : release(vk);
+        takeQueued();
+        down(F1);
+        const Records expected = c.members != 0 ? Records{rec(WM_KEYDOWN, F1, 0, -1, c.members)}
+                                                : Records{{WM_KEYDOWN, F1, 0, 1, -1}};
+        EXPECT_EQ(takeQueued(), expected) << c.name;
+        EXPECT_EQ(sim::keyStateReads(), (std::map<int, int>{})) << c.name;
+    }
+}
+
+// A modifier held before the broadcast began sent no event the hook could
+// see: the state it starts from is read from the keyboard, once. A key-up
+// missed while no broadcast ran is put right by that reading too.
+TEST_F(KeyMapRules, AModifierHeldBeforeTheBroadcastBeganIsReadWhereItBegins) {
+    publishKeyMaps({sendMap("shift F1", toMembers(0b10)), sendMap("F1", toMembers(0b100))});
+    sim::setKeyDown(VK_RSHIFT, true);
+    sim::setKeyDown(VK_SHIFT, true);
+    sim::clearKeyStateReads();
+    beginBroadcast();
+    const std::map<int, int> seedReads = sim::keyStateReads();
+    sim::clearKeyStateReads();
+    press(F1);
+    release(VK_RSHIFT);
+    press(F1);  // the keyboard state still says shift: the hook's own count decides
+    EXPECT_EQ(takeQueued(), (Records{rec(WM_KEYDOWN, F1, 0, -1, 0b10), rec(WM_KEYUP, F1, up, -1, 0b10),
+                                     rec(WM_KEYDOWN, F1, 0, -1, 0b100), rec(WM_KEYUP, F1, up, -1, 0b100)}));
+    EXPECT_EQ(sim::keyStateReads(), (std::map<int, int>{}));
+    EXPECT_EQ(seedReads, (std::map<int, int>{{VK_LSHIFT, 1}, {VK_RSHIFT, 1}, {VK_LCONTROL, 1},
+                                             {VK_RCONTROL, 1}, {VK_LMENU, 1}, {VK_RMENU, 1}}));
+    sim::setKeyDown(VK_RSHIFT, false);  // the keyboard state says so only now
+    sim::setKeyDown(VK_SHIFT, false);
+
+    // Shift goes down again and up while no broadcast runs: the next one starts without it.
+    holdKey(VK_LSHIFT);
+    endBroadcast();
+    holdKey(VK_LSHIFT, false);
+    beginBroadcast();
+    press(F1);
+    EXPECT_EQ(takeQueued(), (Records{rec(WM_KEYDOWN, F1, 0, -1, 0b100), rec(WM_KEYUP, F1, up, -1, 0b100)}));
+}
+
+// While the hooks were out (the system took them away) the shift key went up
+// unseen: the reinstall reads the keyboard state again.
+TEST_F(KeyMapRules, ReinstalledHooksReadTheModifiersAgain) {
+    publishKeyMaps({sendMap("shift F1", toMembers(0b10)), sendMap("F1", toMembers(0b100))});
+    down(VK_LSHIFT);  // seen; its release is not
+    press(F1);
+    EXPECT_EQ(takeQueued(), (Records{{WM_KEYDOWN, VK_LSHIFT, 0, 1, -1}, rec(WM_KEYDOWN, F1, 0, -1, 0b10),
+                                     rec(WM_KEYUP, F1, up, -1, 0b10)}));
+    reinstallHooks(*runningBroadcast());
+    takeQueued();
+    press(F1);
+    EXPECT_EQ(takeQueued(), (Records{rec(WM_KEYDOWN, F1, 0, -1, 0b100), rec(WM_KEYUP, F1, up, -1, 0b100)}));
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ void resetWorld() {
 
 void holdKey(int virtualKey, bool down) {
     sim::setKeyDown(virtualKey, down);
+    if (RunningBroadcast* broadcast = runningBroadcast())
+        trackModifierKey(broadcast->keyboard.heldModifiers, down, static_cast<std::uint32_t>(virtualKey));
     int generic = 0;
     switch (virtualKey) {
     case platform::VK_LSHIFT: case platform::VK_RSHIFT: generic = platform::VK_SHIFT; break;

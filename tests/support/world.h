@@ -10,5 +10,7 @@
 void resetWorld();
 
 // Hold or release a side-specific modifier together with its generic key, as
-// GetKeyState reports them.
+// GetKeyState reports them, and as the keyboard hook keeps them from the
+// key's events (the running broadcast's heldModifiers), without the event
+// itself going through the rules.
 void holdKey(int virtualKey, bool down = true);
