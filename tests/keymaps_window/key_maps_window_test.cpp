@@ -33,23 +33,6 @@ Teams storedTeams() {
     return loadTeams(settings);
 }
 
-QStringList rows(const QTableWidget& table) {
-    QStringList lines;
-    for (int row = 0; row < table.rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < table.columnCount(); ++column)
-            cells << (table.item(row, column) ? table.item(row, column)->text() : QString());
-        lines << cells.join(QLatin1Char('|'));
-    }
-    return lines;
-}
-
-QStringList items(const QListWidget& list) {
-    QStringList lines;
-    for (int row = 0; row < list.count(); ++row) lines << list.item(row)->text();
-    return lines;
-}
-
 Teams raid() {
     Teams teams;
     teams.teams.resize(1);
@@ -114,14 +97,14 @@ private slots:
             "F9 -> focus next\n");
         editor(window)->setPlainText(text);
 
-        QCOMPARE(items(*child<QListWidget>(window, "problemsList")),
+        QCOMPARE(listItems(*child<QListWidget>(window, "problemsList")),
                  (QStringList{"Line 3: no member or group is called \"Priest\"",
                               "Line 5: say who gets the key: members, a group, \"minions\" or \"all but main\""}));
         QList<int> marked;
         for (const QTextEdit::ExtraSelection& mark : editor(window)->extraSelections())
             marked << mark.cursor.block().blockNumber() + 1;
         QCOMPARE(marked, (QList<int>{3, 5}));
-        QCOMPARE(rows(*child<QTableWidget>(window, "keyMapsTable")),
+        QCOMPARE(tableRows(*child<QTableWidget>(window, "keyMapsTable")),
                  (QStringList{"F1|send|2|1||2", "F2|send|Priest|||3", "F3|each in turn|casters, 1 reset F4||20 ms|4",
                               "F9|focus|next|||6"}));
         QVERIFY2(publishedKeyMaps()->maps.empty(), "nothing in force before Apply");
@@ -152,7 +135,7 @@ private slots:
         KeyMapsWindow window;
         editor(window)->setPlainText(QStringLiteral("# healer\nF1 -> 2 as 1   # the tank's 1\nf5 -> each of 1,3\n"));
         auto* table = child<QTableWidget>(window, "keyMapsTable");
-        QCOMPARE(rows(*table), (QStringList{"F1|send|2|1||2", "F5|each in turn|1, 3|||3"}));
+        QCOMPARE(tableRows(*table), (QStringList{"F1|send|2|1||2", "F5|each in turn|1, 3|||3"}));
         table->item(0, 3)->setText(QStringLiteral("shift 2"));
         QTRY_COMPARE(editor(window)->toPlainText(),
                      QStringLiteral("# healer\nF1 -> 2 as shift 2  # the tank's 1\nf5 -> each of 1,3\n"));
@@ -162,12 +145,12 @@ private slots:
         table->item(1, 2)->setText(QStringLiteral("1, Mage reset F6"));
         QTRY_COMPARE(editor(window)->toPlainText(),
                      QStringLiteral("# healer\nF1 -> 2 as shift 2  # the tank's 1\nF5 -> each of 1, Mage after 30 ms reset F6\n"));
-        QCOMPARE(rows(*table), (QStringList{"F1|send|2|shift 2||2", "F5|each in turn|1, Mage reset F6||30 ms|3"}));
+        QCOMPARE(tableRows(*table), (QStringList{"F1|send|2|shift 2||2", "F5|each in turn|1, Mage reset F6||30 ms|3"}));
         table->item(0, 0)->setText(QStringLiteral("F13"));
         QTRY_COMPARE(editor(window)->toPlainText(),
                      QStringLiteral("# healer\nF13 -> 2 as shift 2  # the tank's 1\nF5 -> each of 1, Mage after 30 ms reset F6\n"));
-        QCOMPARE(items(*child<QListWidget>(window, "problemsList")), QStringList{"Line 2: \"F13\" is not a key name"});
-        QCOMPARE(rows(*table), QStringList{"F5|each in turn|1, Mage reset F6||30 ms|3"});
+        QCOMPARE(listItems(*child<QListWidget>(window, "problemsList")), QStringList{"Line 2: \"F13\" is not a key name"});
+        QCOMPARE(tableRows(*table), QStringList{"F5|each in turn|1, Mage reset F6||30 ms|3"});
     }
 
     // What the Team window changes puts the maps in force afresh: a member

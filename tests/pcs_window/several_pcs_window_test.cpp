@@ -33,18 +33,6 @@ std::vector<PairedPc> storedPcs() {
 
 QString keyText(const CurveKey& key) { return QString::fromStdString(publicKeyText(key)); }
 
-// The table as text, a row a line: "address|port|key|state".
-QStringList rows(const QTableWidget& table) {
-    QStringList lines;
-    for (int row = 0; row < table.rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < table.columnCount(); ++column)
-            cells << (table.item(row, column) ? table.item(row, column)->text() : QString());
-        lines << cells.join(QLatin1Char('|'));
-    }
-    return lines;
-}
-
 // The next question box is answered with `answer` as soon as it shows.
 void answerNextQuestion(QMessageBox::StandardButton answer) {
     QTimer::singleShot(0, [answer] {
@@ -62,7 +50,7 @@ QStringList everyText(const QWidget& window) {
         if (auto* label = qobject_cast<const QLabel*>(widget)) texts << label->text();
         if (auto* field = qobject_cast<const QLineEdit*>(widget)) texts << field->text() << field->placeholderText();
         if (auto* button = qobject_cast<const QPushButton*>(widget)) texts << button->text();
-        if (auto* table = qobject_cast<const QTableWidget*>(widget)) texts << rows(*table);
+        if (auto* table = qobject_cast<const QTableWidget*>(widget)) texts << tableRows(*table);
     }
     texts << QApplication::clipboard()->text();
     return texts;
@@ -188,7 +176,7 @@ private slots:
                     .replace(QStringLiteral("|no answer|"), QStringLiteral("|not connected|"));
             return shown;
         };
-        QCOMPARE(notConnected(rows(*child<QTableWidget>(window, "pcTable"))),
+        QCOMPARE(notConnected(tableRows(*child<QTableWidget>(window, "pcTable"))),
                  (QStringList{"192.168.1.20|47190|" + keyText(a) + "|" + later + "|",
                               "pc-two.lan|5000|" + keyText(b) + "|" + later + "|"}));
         QCOMPARE(child<QTableWidget>(window, "pcTable")->item(0, 4)->checkState(), Qt::Checked);
@@ -210,12 +198,12 @@ private slots:
         answerNextQuestion(QMessageBox::Yes);
         QTest::mouseClick(child<QPushButton>(window, "removePcButton"), Qt::LeftButton);
         QCOMPARE(storedPcs(), (std::vector<PairedPc>{{"pc-two.lan", 5000, b}}));
-        QCOMPARE(notConnected(rows(*child<QTableWidget>(window, "pcTable"))),
+        QCOMPARE(notConnected(tableRows(*child<QTableWidget>(window, "pcTable"))),
                  (QStringList{"pc-two.lan|5000|" + keyText(b) + "|" + later + "|"}));
 
         // A fresh window reads the same list back.
         SeveralPcsWindow again;
-        QCOMPARE(rows(*child<QTableWidget>(again, "pcTable")), rows(*child<QTableWidget>(window, "pcTable")));
+        QCOMPARE(tableRows(*child<QTableWidget>(again, "pcTable")), tableRows(*child<QTableWidget>(window, "pcTable")));
     }
 
     // Pairing a PC starts the link at once, without restarting Herdcaller;
@@ -385,7 +373,7 @@ private slots:
         status.refusedPeers = {{stranger.publicKeyText, "10.0.0.9", 3}};
         window.showLinkStatus(status, {}, false);
         QVERIFY(child<QGroupBox>(window, "refusedGroup")->isVisibleTo(&window));
-        QCOMPARE(rows(*child<QTableWidget>(window, "refusedTable")),
+        QCOMPARE(tableRows(*child<QTableWidget>(window, "refusedTable")),
                  QStringList{"10.0.0.9|" + QString::fromStdString(stranger.publicKeyText).left(8) + "...|3"});
         // Not shown, the window has laid out no room for a mouse click there.
         child<QPushButton>(window, "pairRefusedButton")->click();

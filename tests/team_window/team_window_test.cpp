@@ -33,24 +33,6 @@ Teams storedTeams() {
     return loadTeams(settings);
 }
 
-// The members table as text, a row a line: "number|name|state|program|arguments|folder".
-QStringList rows(const QTableWidget& table) {
-    QStringList lines;
-    for (int row = 0; row < table.rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < table.columnCount(); ++column)
-            cells << (table.item(row, column) ? table.item(row, column)->text() : QString());
-        lines << cells.join(QLatin1Char('|'));
-    }
-    return lines;
-}
-
-QStringList items(const QListWidget& list) {
-    QStringList lines;
-    for (int row = 0; row < list.count(); ++row) lines << list.item(row)->text();
-    return lines;
-}
-
 const char* const raidFile =
     "[team]\nname = Raid\n\n"
     "[game]\nclass = GxWindowClass\nrole = may lead\n\n"
@@ -76,7 +58,7 @@ class TeamWindowTest : public QObject {
         QTest::mouseClick(child<QPushButton>(window, name), Qt::LeftButton);
     }
     static QString message(const QWidget& window) { return child<QLabel>(window, "messageLabel")->text(); }
-    static QStringList table(const QWidget& window) { return rows(*child<QTableWidget>(window, "membersTable")); }
+    static QStringList table(const QWidget& window) { return tableRows(*child<QTableWidget>(window, "membersTable")); }
     static void select(const QWidget& window, int row) { child<QTableWidget>(window, "membersTable")->selectRow(row); }
 
     QString writeFile(const char* content) {
@@ -118,7 +100,7 @@ private slots:
         TeamWindow window;
         pass(window, 200);
         QCOMPARE(table(window), QStringList{});
-        QCOMPARE(items(*child<QListWidget>(window, "gamesList")),
+        QCOMPARE(listItems(*child<QListWidget>(window, "gamesList")),
                  (QStringList{"class GxWindowClass - may lead", "class GxWindowClassD3d - may lead",
                               "class triuiScreen - minion only"}));
         QCOMPARE(child<QComboBox>(window, "teamComboBox")->count(), 0);
@@ -248,10 +230,10 @@ private slots:
         click(window, "addGameButton");
         QCOMPARE(message(window), QStringLiteral("Give the game's window class, its executable, or both."));
         auto* games = child<QListWidget>(window, "gamesList");
-        QCOMPARE(items(*games).mid(3), (QStringList{"class MyGameWindow - minion only", "executable other.exe - minion only"}));
+        QCOMPARE(listItems(*games).mid(3), (QStringList{"class MyGameWindow - minion only", "executable other.exe - minion only"}));
         games->setCurrentRow(0);
         click(window, "removeGameButton");
-        QCOMPARE(items(*games).size(), 4);
+        QCOMPARE(listItems(*games).size(), 4);
         QCOMPARE(storedTeams().teams.at(0).games.size(), std::size_t{4});
 
         child<QCheckBox>(window, "titlesCheckBox")->setChecked(true);
@@ -268,10 +250,10 @@ private slots:
         click(window, "renameTeamButton");
         QCOMPARE(teams->count(), 2);
         QCOMPARE(teams->itemText(1), QStringLiteral("Mains"));
-        QCOMPARE(items(*games).size(), 3);  // a new team has the default games
+        QCOMPARE(listItems(*games).size(), 3);  // a new team has the default games
         teams->setCurrentIndex(0);
         emit teams->activated(0);
-        QCOMPARE(items(*games).size(), 4);
+        QCOMPARE(listItems(*games).size(), 4);
         click(window, "deleteTeamButton");
         QCOMPARE(teams->count(), 1);
         QCOMPARE(storedTeams().teams.size(), std::size_t{1});

@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QSettings>
+#include <QTableWidget>
 #include <QTimerEvent>
 
 TemporarySettingsStore::TemporarySettingsStore() {
@@ -99,3 +101,20 @@ QString describe(const ProgramOptions& o) {
 char* toString(const KeySpec& spec) { return qstrdup(describeKeySpec(spec).c_str()); }
 char* toString(const FeatureSwitches& switches) { return qstrdup(qPrintable(describe(switches))); }
 char* toString(const ProgramOptions& options) { return qstrdup(qPrintable(describe(options))); }
+
+QStringList tableRows(const QTableWidget& table) {
+    QStringList lines;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < table.columnCount(); ++column)
+            cells << (table.item(row, column) ? table.item(row, column)->text() : QString());
+        lines << cells.join(QLatin1Char('|'));
+    }
+    return lines;
+}
+
+QStringList listItems(const QListWidget& list) {
+    QStringList lines;
+    for (int row = 0; row < list.count(); ++row) lines << list.item(row)->text();
+    return lines;
+}

@@ -13,6 +13,8 @@
 #include <QWidget>
 
 class MainWindow;
+class QListWidget;
+class QTableWidget;
 
 // Keeps the tests off the user's own settings for the life of the object.
 // Where the native store is a file, it points the user scope at a temporary
@@ -68,3 +70,8 @@ QString describe(const ProgramOptions& options);
 char* toString(const KeySpec& spec);
 char* toString(const FeatureSwitches& switches);
 char* toString(const ProgramOptions& options);
+
+// A table as text, a row a line, its cells joined by '|' ("1|Healer|running").
+QStringList tableRows(const QTableWidget& table);
+// A list's entries as text.
+QStringList listItems(const QListWidget& list);
