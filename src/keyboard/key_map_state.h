@@ -19,9 +19,9 @@ struct MappedTarget {
     friend bool operator==(const MappedTarget&, const MappedTarget&) = default;
 };
 
-// Every record of a press is one of these apart; a map naming more paired PCs
-// reaches the first ones only, so every key-down sent has its key-up.
-inline constexpr std::size_t mappedTargetLimit = 8;
+// Every record of a press is one of these apart: this PC's members and each
+// paired PC the map names (the maps are refused beyond keyMapPcLimit).
+inline constexpr std::size_t mappedTargetLimit = keyMapPcLimit + 1;
 
 // A mapped key that is down, by the code of the key the player holds: what
 // its key-up must undo, wherever the maps have gone meanwhile.

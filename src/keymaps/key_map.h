@@ -6,6 +6,7 @@
 
 #include "keys/key_spec.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -90,6 +91,9 @@ struct KeyMapRecipients {
 
 // The most members a key map can name: one bit each in a record.
 inline constexpr int keyMapMemberLimit = 32;
+// The most paired PCs one key map can name: a press keeps the targets it
+// must release in a fixed place of the hook's state, this PC's one of them.
+inline constexpr std::size_t keyMapPcLimit = 7;
 
 // A key map as the rules use it.
 struct ResolvedKeyMap {

@@ -81,7 +81,11 @@ struct Resolver {
                 // The other PC's team is not known here: its number is taken as written.
                 auto remote = std::find_if(recipients.remote.begin(), recipients.remote.end(),
                                            [&](const RemoteMembers& r) { return r.pc == target.pc; });
-                if (remote == recipients.remote.end()) remote = recipients.remote.insert(remote, {target.pc, 0});
+                if (remote == recipients.remote.end()) {
+                    if (recipients.remote.size() == keyMapPcLimit)
+                        return fail("a key map can name at most " + std::to_string(keyMapPcLimit) + " paired PCs");
+                    remote = recipients.remote.insert(remote, {target.pc, 0});
+                }
                 remote->members |= bit(target.member);
                 return true;
             }

@@ -92,7 +92,8 @@ TEST(KeyMapResolve, LinesNamingWhatTheTeamLacksAreReportedAndTheOthersStand) {
         "F7 -> 2 on pc2\n"     // another PC's member: its number as written
         "F8 -> focus 9\n"
         "F1 -> 1\n"            // line 1 did not resolve, yet it came first
-        "F9 -> Casters\n",
+        "F9 -> Casters\n"
+        "F10 -> 1 on a, 1 on b, 1 on c, 1 on d, 1 on e, 1 on f, 1 on g, 1 on h\n",
         &team);
     EXPECT_EQ(result.problems, (Problems{
                                    {1, "there is no member 5: the team has 4"},
@@ -106,6 +107,7 @@ TEST(KeyMapResolve, LinesNamingWhatTheTeamLacksAreReportedAndTheOthersStand) {
                                    {11, "no member or group is called \"nobody\""},
                                    {13, "there is no member 9: the team has 4"},
                                    {14, "F1 is mapped on line 1 already"},
+                                   {16, "a key map can name at most 7 paired PCs"},
                                }));
     EXPECT_EQ(result.maps, (Maps{sendMap(3, F(3), members(0b1)),
                                  sendMap(12, F(7), {false, false, 0, {{"pc2", 0b10}}}),
