@@ -148,10 +148,14 @@ void startTeams(Teams teams) {
     putGamesInForce(teamRun().teams);
 }
 
+void noteGameWindowInFront() {
+    const WindowId front = platform::foregroundWindow();
+    if (front != 0 && recentWindowKind(front) == GameWindowKind::mayLead) teamRun().lastGameWindowInFront = front;
+}
+
 void tickTeam() {
     TeamRun& run = teamRun();
-    const WindowId front = platform::foregroundWindow();
-    if (front != 0 && recentWindowKind(front) == GameWindowKind::mayLead) run.lastGameWindowInFront = front;
+    noteGameWindowInFront();
     const Team* team = currentTeam(run.teams);
     if (!team && run.windows.members.empty() && run.givenTitles.empty() && run.seen.empty()) return;
 

@@ -48,6 +48,12 @@ void resetTeamRun();
 // it still runs; else the topmost running one (the system lists windows
 // front to back). 0 when no game window runs.
 platform::WindowId mainGameWindow();
+// Remembers the game window in front, if one is, as the one the player was
+// last in. The tick does it every time; start-up does it once before
+// Herdcaller's own window takes the foreground, since the order of windows
+// behind ours is not to be trusted for that (under Wine a game window the
+// layouts had moved was seen rising above the one the player had in front).
+void noteGameWindowInFront();
 
 // Takes the stored teams at start-up and puts the chosen team's games in force.
 void startTeams(Teams teams);

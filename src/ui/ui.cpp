@@ -64,6 +64,8 @@ MainWindow::MainWindow()
     loadSettings();
     // Without a team stored this is no team, and the games of old.
     startTeams(loadTeams(settings));
+    // Still the player's game window in front: ours is not shown yet.
+    noteGameWindowInFront();
     publishCurrentTeamKeyMaps();
     // After loading, which changes every widget: only the player's changes count.
     saveShortlyAfterEachChange(*this, *ui, [this] {

@@ -343,4 +343,17 @@ TEST_F(TeamWindowsTest, BeforeAnyGameWindowWasSeenInFrontTheTopmostIsTheMain) {
     EXPECT_EQ(mainGameWindow(), mageWindow);
 }
 
+// The game window in front as Herdcaller started is the main, whatever
+// stands on top once Herdcaller's own window has taken the foreground.
+TEST_F(TeamWindowsTest, TheGameWindowInFrontAtStartIsTheMainWhateverIsTopmostLater) {
+    resetWorld();
+    addClient(mageWindow, 300);
+    addClient(healerWindow, 100);
+    sim::addWindow(herdcallerWindow, "Qt5QWindowIcon", {});
+    sim::setForeground(healerWindow);
+    noteGameWindowInFront();
+    sim::setForeground(herdcallerWindow);
+    EXPECT_EQ(mainGameWindow(), healerWindow);
+}
+
 }  // namespace
