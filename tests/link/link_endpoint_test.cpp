@@ -500,15 +500,18 @@ TEST_F(LinkEndpoints, SilentConnectionsAreClosedAndDoNotKeepAPairedPcOut) {
             s = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
             connect(s, reinterpret_cast<const sockaddr*>(&to), sizeof to);
         }
-        // Counts the connections the endpoint closed within 6 s. (The
-        // listening queue turns many away at first; they come back on the
-        // connection retries, later.)
+        // Counts the connections the endpoint closes, until a quarter of them
+        // is or 20 s have passed: each is closed 3 s after it was taken, and
+        // the listening queue turns many away at first (they come back on the
+        // connection retries, later), so how fast a quarter goes depends on
+        // how busy the machine is. ZeroMQ's own limit would close none before
+        // 30 s.
         int closed = 0;
         char buffer[256];
         timespec now{}, end{};
         clock_gettime(CLOCK_MONOTONIC, &end);
-        end.tv_sec += 6;
-        for (;;) {
+        end.tv_sec += 20;
+        while (closed < silent / 4) {
             clock_gettime(CLOCK_MONOTONIC, &now);
             if (now.tv_sec > end.tv_sec || (now.tv_sec == end.tv_sec && now.tv_nsec >= end.tv_nsec)) break;
             usleep(10000);
