@@ -471,6 +471,7 @@ TEST_F(LinkEndpoints, StoppingCutsTheAltTabPausesOfAKeyShort) {
 // the strangers come from a forked process.
 TEST_F(LinkEndpoints, SilentConnectionsAreClosedAndDoNotKeepAPairedPcOut) {
     constexpr int silent = 1100;
+    constexpr int firstBatch = 100;
     // This process holds the endpoint's end of each connection: room for
     // them above the usual 1,024.
     rlimit limit{};
@@ -500,18 +501,19 @@ TEST_F(LinkEndpoints, SilentConnectionsAreClosedAndDoNotKeepAPairedPcOut) {
             s = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
             connect(s, reinterpret_cast<const sockaddr*>(&to), sizeof to);
         }
-        // Counts the connections the endpoint closes, until a quarter of them
-        // is or 20 s have passed: each is closed 3 s after it was taken, and
-        // the listening queue turns many away at first (they come back on the
-        // connection retries, later), so how fast a quarter goes depends on
-        // how busy the machine is. ZeroMQ's own limit would close none before
-        // 30 s.
+        // Counts the connections the endpoint closes, until the listening
+        // queue's first batch (100) is or 20 s have passed: each is closed 3 s
+        // after it was taken. The queue turns the rest away at first and they
+        // come back on the connection retries, seconds apart, so how many more
+        // close by a given time depends on how busy the machine is (246 in 20 s
+        // under the thread sanitizer on a loaded machine). ZeroMQ's own limit
+        // would close none before 30 s.
         int closed = 0;
         char buffer[256];
         timespec now{}, end{};
         clock_gettime(CLOCK_MONOTONIC, &end);
         end.tv_sec += 20;
-        while (closed < silent / 4) {
+        while (closed < firstBatch) {
             clock_gettime(CLOCK_MONOTONIC, &now);
             if (now.tv_sec > end.tv_sec || (now.tv_sec == end.tv_sec && now.tv_nsec >= end.tv_nsec)) break;
             usleep(10000);
@@ -551,7 +553,7 @@ TEST_F(LinkEndpoints, SilentConnectionsAreClosedAndDoNotKeepAPairedPcOut) {
     waitpid(child, &status, 0);
     setrlimit(RLIMIT_NOFILE, &before);
     // Without a handshake limit of its own ZeroMQ waits 30 s: none would be.
-    EXPECT_GE(closed, silent / 4);
+    EXPECT_GE(closed, firstBatch);
     const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
     const double cpu = seconds(usageAfter.ru_utime) + seconds(usageAfter.ru_stime) - seconds(usageBefore.ru_utime) -
                        seconds(usageBefore.ru_stime);
