@@ -99,7 +99,13 @@ KeyResult parseOneKey(std::string_view text, std::string_view where) {
     if (parsed.keys.size() == 1 && !parsed.hasInvalidEntry) return {parsed.keys.front(), {}};
     const InvalidKeyEntry invalid = parsed.invalidEntries.empty() ? InvalidKeyEntry{entry} : parsed.invalidEntries.front();
     switch (invalid.fault) {
-    case KeyEntryFault::notAKeyName: return {{}, quotedWord(invalid.word.toStdString()) + " is not a key name"};
+    case KeyEntryFault::notAKeyName: {
+        std::string problem = quotedWord(invalid.word.toStdString()) + " is not a key name";
+        // The usual short form of the one modifier whose word is long.
+        const QString word = invalid.word.toLower();
+        if (word == QLatin1String("ctrl") || word == QLatin1String("ctl")) problem += "; write control";
+        return {{}, problem};
+    }
     case KeyEntryFault::twoKeys:
         return {{}, quotedWord(invalid.entry.toStdString()) + " names two keys; a key map takes one " + std::string(where)};
     case KeyEntryFault::noKey: break;

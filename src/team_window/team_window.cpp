@@ -55,10 +55,13 @@ QString gameText(const GameEntry& game) {
            (game.role == GameRole::mayLead ? QDialog::tr("may lead") : QDialog::tr("minion only"));
 }
 
-QString windowText(platform::WindowId window) {
+// Whose window it is comes first: clients of one game often share their
+// title, and the handle tells a player nothing.
+QString windowText(platform::WindowId window, const QString& owner) {
     char className[platform::classNameBufferSize];
     platform::windowClassName(window, className, sizeof className);
-    return QStringLiteral("0x%1 %2 \"%3\"")
+    return QStringLiteral("%1: 0x%2 %3 \"%4\"")
+        .arg(owner)
         .arg(window, 0, 16)
         .arg(QString::fromLatin1(className))
         .arg(text(platform::windowTitle(window)));
@@ -124,6 +127,11 @@ void TeamWindow::build() {
     auto* windowRow = new QHBoxLayout;
     windowBox = named(new QComboBox, "windowComboBox");
     auto* assignButton = button("Give to member", "assignWindowButton");
+    // The window the player picks flashes, so they see which client it is
+    // before giving it to a member.
+    connect(windowBox, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
+        if (const auto window = windowBox->itemData(index).toULongLong()) platform::flashWindow(window);
+    });
     windowRow->addWidget(new QLabel(tr("Window:")));
     windowRow->addWidget(windowBox, 1);
     windowRow->addWidget(assignButton);
@@ -357,17 +365,18 @@ void TeamWindow::refreshGames() {
 
 void TeamWindow::refreshWindows() {
     // The members' windows first, then the ones no member has; rebuilt only
-    // when that list changes, so the player's choice stays put.
-    std::vector<platform::WindowId> windows;
+    // when what it shows changes (an owner, a title), so the player's choice
+    // stays put.
+    std::vector<std::pair<platform::WindowId, QString>> windows;
     for (const MemberRow& row : memberRows())
-        if (row.running) windows.push_back(row.window);
-    for (platform::WindowId window : offeredWindows()) windows.push_back(window);
+        if (row.running)
+            windows.emplace_back(row.window, windowText(row.window, QStringLiteral("%1 %2").arg(row.number).arg(text(row.name))));
+    for (platform::WindowId window : offeredWindows()) windows.emplace_back(window, windowText(window, tr("no member")));
     if (windows == shownWindows) return;
     shownWindows = windows;
     const QVariant chosen = windowBox->currentData();
     windowBox->clear();
-    for (platform::WindowId window : windows)
-        windowBox->addItem(windowText(window), QVariant::fromValue<qulonglong>(window));
+    for (const auto& [window, label] : windows) windowBox->addItem(label, QVariant::fromValue<qulonglong>(window));
     if (const int index = windowBox->findData(chosen); index >= 0) windowBox->setCurrentIndex(index);
 }
 

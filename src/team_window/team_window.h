@@ -10,6 +10,7 @@
 #include "team/team_launch.h"
 
 #include <QDialog>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -63,7 +64,7 @@ private:
     void say(const QString& text);
 
     LaunchSequence sequence;
-    std::vector<platform::WindowId> shownWindows;
+    std::vector<std::pair<platform::WindowId, QString>> shownWindows;
     bool refreshing = false;
 
     QComboBox* teamBox = nullptr;

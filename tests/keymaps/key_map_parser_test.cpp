@@ -116,6 +116,7 @@ TEST(KeyMapParser, EachLineGivesAMapAGroupNothingOrAProblem) {
         {"F1 # -> 2", problem("a key map is written \"key -> targets\"; no \"->\" here")},
         {"-> 2", problem("no key before \"->\"")},
         {"F13 -> 2", problem("\"F13\" is not a key name")},
+        {"Ctrl F2 -> 2", problem("\"Ctrl\" is not a key name; write control")},
         {"F1 F2 -> 2", problem("\"F1 F2\" names two keys; a key map takes one before \"->\"")},
         {"F1, F2 -> 2", problem("one key before \"->\"; write a line for each key")},
         {"control -> 2", problem("\"control\" has no key before \"->\"")},

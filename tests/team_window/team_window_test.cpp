@@ -210,11 +210,16 @@ private slots:
         QCOMPARE(message(window), QStringLiteral("1 is not running."));
         auto* windows = child<QComboBox>(window, "windowComboBox");
         QCOMPARE(windows->count(), 1);
-        QVERIFY(windows->itemText(0).startsWith(QStringLiteral("0x40 GxWindowClass")));
+        QVERIFY(windows->itemText(0).startsWith(QStringLiteral("no member: 0x40 GxWindowClass")));
+        // Picking a window in the list flashes it.
+        sim::clearTrace();
+        emit windows->activated(0);
+        QCOMPARE(sim::traceText(), std::string("t=200 flash 0x40\n"));
         select(window, 1);
         click(window, "assignWindowButton");
         pass(window, 200);
         QVERIFY(table(window)[1].startsWith(QStringLiteral("2|Tank|running|")));
+        QVERIFY(windows->itemText(0).startsWith(QStringLiteral("2 Tank: 0x40 GxWindowClass")));
         sim::clearTrace();
         click(window, "identifyButton");
         QCOMPARE(sim::traceText(), std::string("t=400 flash 0x40\n"));
