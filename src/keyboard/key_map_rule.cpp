@@ -56,25 +56,33 @@ constexpr std::uint32_t modifierKeyOf(ModifierCode m) {
     return m == modifierAlt ? VK_MENU : m == modifierShift ? VK_SHIFT : VK_CONTROL;
 }
 
+// One target's records of a press: the first waits the map's delay, the
+// rest follow it at once.
+struct TargetRecords {
+    MappedTarget target;
+    std::int32_t delay;
+    std::size_t pushed = 0;
+
+    void push(std::uint32_t message, std::uint32_t vk, std::uint64_t lParam) {
+        SendRequest record = toMinions(message, vk, lParam, delay);
+        record.members = target.members;
+        record.pc = target.pc;
+        pushSendRequest(record);
+        ++pushed;
+        if (delay > 0) delay = timing::atOnce;
+    }
+};
+
 void pushDownRecords(const MappedPress& press) {
     for (std::size_t t = 0; t < press.targetCount; ++t) {
-        const MappedTarget& target = press.targets[t];
-        std::int32_t delay = press.delayMs;
-        const auto push = [&](std::uint32_t message, std::uint32_t vk, std::uint64_t lParam) {
-            SendRequest record = toMinions(message, vk, lParam, delay);
-            record.members = target.members;
-            record.pc = target.pc;
-            pushSendRequest(record);
-            // The rest of this target's records follow the first at once.
-            if (delay > 0) delay = timing::atOnce;
-        };
+        TargetRecords records{press.targets[t], press.delayMs};
         bool altDown = false;
         for (const ModifierCode m : pressOrder)
             if (press.sentModifiers & (1u << m)) {
                 altDown = altDown || m == modifierAlt;
-                push(altDown ? WM_SYSKEYDOWN : WM_KEYDOWN, modifierKeyOf(m), altDown ? altDownLParam : 0);
+                records.push(altDown ? WM_SYSKEYDOWN : WM_KEYDOWN, modifierKeyOf(m), altDown ? altDownLParam : 0);
             }
-        push(press.downMessage, press.sentKey, press.downLParam);
+        records.push(press.downMessage, press.sentKey, press.downLParam);
     }
 }
 
@@ -106,23 +114,16 @@ std::size_t pushUpRecords(const MappedPress& press, std::uint32_t upMessage, std
             target.members &= running;
             if (target.members == 0) continue;
         }
-        std::int32_t delay = press.delayMs;
-        const auto push = [&](std::uint32_t message, std::uint32_t vk, std::uint64_t lParam) {
-            SendRequest record = toMinions(message, vk, lParam, delay);
-            record.members = target.members;
-            record.pc = target.pc;
-            pushSendRequest(record);
-            ++pushed;
-            if (delay > 0) delay = timing::atOnce;
-        };
-        push(upMessage, press.sentKey, upLParam);
+        TargetRecords records{target, press.delayMs};
+        records.push(upMessage, press.sentKey, upLParam);
         for (auto m = std::size(pressOrder); m-- > 0;)
             if (press.sentModifiers & (1u << pressOrder[m])) {
                 // Shift and control still have alt down after them when it is part of the key.
                 const bool altStillDown = (press.sentModifiers & (1u << modifierAlt)) && pressOrder[m] != modifierAlt;
-                push(altStillDown ? WM_SYSKEYUP : WM_KEYUP, modifierKeyOf(pressOrder[m]),
-                     keyReleaseLParam | (altStillDown ? altDownLParam : 0));
+                records.push(altStillDown ? WM_SYSKEYUP : WM_KEYUP, modifierKeyOf(pressOrder[m]),
+                             keyReleaseLParam | (altStillDown ? altDownLParam : 0));
             }
+        pushed += records.pushed;
     }
     return pushed;
 }
