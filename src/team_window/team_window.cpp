@@ -88,6 +88,8 @@ void TeamWindow::build() {
     // The team chosen, and the others.
     auto* teamRow = new QHBoxLayout;
     teamBox = named(new QComboBox, "teamComboBox");
+    // The window opens before the first team exists: grow with the names.
+    teamBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     teamNameField = named(new QLineEdit, "teamNameLineEdit");
     teamNameField->setPlaceholderText(tr("Team name"));
     auto* newTeamButton = button("New", "newTeamButton");
