@@ -88,8 +88,9 @@ void TeamWindow::build() {
     // The team chosen, and the others.
     auto* teamRow = new QHBoxLayout;
     teamBox = named(new QComboBox, "teamComboBox");
-    // The window opens before the first team exists: grow with the names.
-    teamBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Sized when the window first shows, often before the first team exists:
+    // room for a name such as "Raid night" all the same.
+    teamBox->setMinimumContentsLength(16);
     teamNameField = named(new QLineEdit, "teamNameLineEdit");
     teamNameField->setPlaceholderText(tr("Team name"));
     auto* newTeamButton = button("New", "newTeamButton");
