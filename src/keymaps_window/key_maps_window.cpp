@@ -2,6 +2,8 @@
 
 #include "keymaps/key_map_parser.h"
 #include "keymaps/team_key_maps.h"
+#include "link/link_forwarding.h"
+#include "link/link_settings.h"
 #include "team/team_run.h"
 #include "team/team_store.h"
 
@@ -18,6 +20,7 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -237,8 +240,27 @@ void KeyMapsWindow::textEdited() {
                 for (int column = 0; column < columnCount; ++column)
                     mapsTable->item(row, column)->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
     }
-    problemsList->setVisible(!resolved.problems.empty());
+    listUnpairedPcs(resolved);
+    problemsList->setVisible(problemsList->count() > 0);
     textEdit->setExtraSelections(marks);
+}
+
+void KeyMapsWindow::listUnpairedPcs(const KeyMapResolution& resolved) {
+    // A map naming a PC that no pairing answers to stays in force (the PC may
+    // be paired later), but would reach no one there: said, not marked.
+    QSettings settings(QStringLiteral("HerdCaller"), QString());
+    const std::vector<PairedPc> paired = loadPairedPcs(settings);
+    for (const ResolvedKeyMap& map : resolved.maps)
+        for (const RemoteMembers& remote : map.recipients.remote) {
+            const auto named = [&](const PairedPc& pc) { return pairedPcIsNamed(pc, remote.pc); };
+            if (std::any_of(paired.begin(), paired.end(), named)) continue;
+            auto* item = new QListWidgetItem(
+                tr("Line %1: no PC is paired as %2 (Several PCs); until one is, this line reaches no one there")
+                    .arg(map.line)
+                    .arg(text(remote.pc)),
+                problemsList);
+            item->setData(Qt::UserRole, map.line);
+        }
 }
 
 void KeyMapsWindow::cellEdited(QTableWidgetItem* item) {

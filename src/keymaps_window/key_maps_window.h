@@ -2,12 +2,14 @@
 // kind, targets, as, delay, line; a cell edited there goes back into the
 // text as its line) and as the text the player writes, each
 // line that is ignored listed with its number and the reason and marked in
-// the text. Apply keeps the text with the team in the settings store and puts
+// the text, and a paired PC a line names that is not paired said. Apply keeps the text with the team in the settings store and puts
 // the maps in force. Without a team it says that key maps belong to one and
 // offers nothing else. The main window stays as it is.
 #pragma once
 
 #include <QDialog>
+
+struct KeyMapResolution;
 
 class QLabel;
 class QListWidget;
@@ -36,6 +38,8 @@ private:
     void build();
     // The table and the marks follow the text as it is typed.
     void textEdited();
+    // Lines whose paired PCs no pairing answers to, in the problems list.
+    void listUnpairedPcs(const KeyMapResolution& resolved);
     // A cell of the table changed by the player: its row goes back into the
     // text as a line.
     void cellEdited(QTableWidgetItem* item);

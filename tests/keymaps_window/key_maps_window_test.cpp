@@ -8,6 +8,7 @@
 #include "keymaps/key_map_resolve.h"
 #include "keymaps_window/key_maps_menu.h"
 #include "keymaps_window/key_maps_window.h"
+#include "link/link_settings.h"
 #include "team/team_run.h"
 #include "team/team_store.h"
 #include "team_window/team_window.h"
@@ -125,6 +126,26 @@ private slots:
         KeyMapsWindow again;
         QCOMPARE(editor(again)->toPlainText(), text);
         QCOMPARE(child<QListWidget>(again, "problemsList")->count(), 2);
+    }
+
+    // A line naming a PC that is not paired is said, not ignored: the PC may
+    // be paired later, and the map is in force.
+    void aPcThatIsNotPairedIsSaid() {
+        startTeams(raid());
+        QSettings settings(QStringLiteral("HerdCaller"), QString());
+        savePairedPcs(settings, {{.address = "192.168.1.20", .port = 27015}});
+        KeyMapsWindow window;
+        editor(window)->setPlainText(QStringLiteral("F1 -> 2 on 192.168.1.20\nF2 -> 2 on 192.168.1.20:27015\n"
+                                                    "F3 -> 2 on 192.168.1.21\nF4 -> 2 on 192.168.1.20:27016\n"));
+        QCOMPARE(listItems(*child<QListWidget>(window, "problemsList")),
+                 (QStringList{"Line 3: no PC is paired as 192.168.1.21 (Several PCs); until one is, this line reaches "
+                              "no one there",
+                              "Line 4: no PC is paired as 192.168.1.20:27016 (Several PCs); until one is, this line "
+                              "reaches no one there"}));
+        QVERIFY(editor(window)->extraSelections().isEmpty());
+        window.apply();
+        QCOMPARE(publishedKeyMaps()->maps.size(), std::size_t{4});
+        QCOMPARE(child<QLabel>(window, "messageLabel")->text(), QStringLiteral("4 key map(s) in force."));
     }
 
     // A cell edited in the table goes back into the text as its line, in the
