@@ -192,12 +192,14 @@ void TeamWindow::build() {
     connect(teamBox, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
         if (index < 0 || static_cast<std::size_t>(index) == teamRun().teams.current) return;
         if (!switchTeam(static_cast<std::size_t>(index))) return;
+        say(QString());  // what was said was of the other team
         changed();
         emit teamSwitched();
     });
     connect(newTeamButton, &QPushButton::clicked, this, [this] {
         QString name = teamNameField->text().trimmed();
         if (name.isEmpty()) name = tr("Team %1").arg(teamRun().teams.teams.size() + 1);
+        say(QString());
         changed(newTeam(utf8(name)));
     });
     connect(renameTeamButton, &QPushButton::clicked, this, [this] {
@@ -205,7 +207,9 @@ void TeamWindow::build() {
         if (!name.isEmpty()) changed(renameTeam(utf8(name)));
     });
     connect(deleteTeamButton, &QPushButton::clicked, this, [this] {
-        if (team()) changed(removeTeam(teamRun().teams.current));
+        if (!team()) return;
+        say(QString());
+        changed(removeTeam(teamRun().teams.current));
     });
     connect(exportButton, &QPushButton::clicked, this, [this] {
         const QString path = QFileDialog::getSaveFileName(this, tr("Export team"), QString(), tr("Team files (*.txt)"));

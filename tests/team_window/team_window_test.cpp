@@ -250,7 +250,9 @@ private slots:
         auto* teams = child<QComboBox>(window, "teamComboBox");
         auto* name = child<QLineEdit>(window, "teamNameLineEdit");
         name->setText(QStringLiteral("Alts"));
+        QVERIFY(!message(window).isEmpty());
         click(window, "newTeamButton");
+        QCOMPARE(message(window), QString());  // it was about the other team
         name->setText(QStringLiteral("Mains"));
         click(window, "renameTeamButton");
         QCOMPARE(teams->count(), 2);
