@@ -91,7 +91,9 @@ protected:
         EXPECT_EQ(linkStatus(*pairedLink()).listenPort, ownPort);
         ASSERT_TRUE(eventually([] { return linkStatus(*pairedLink()).pairedPcConnected == std::vector<bool>{true}; }));
     }
-    static constexpr std::uint16_t ownPort = 47211;
+    // Below the ports the system hands out for connections (Linux from
+    // 32768, Windows from 49152): no other test's connection can hold it.
+    static constexpr std::uint16_t ownPort = 27211;
     LinkKeyPair ownKeys, otherKeys;
     LinkEndpoint* otherPc = nullptr;
 };

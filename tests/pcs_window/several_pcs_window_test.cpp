@@ -148,7 +148,9 @@ private slots:
         QCOMPARE(storedPcs(), std::vector<PairedPc>{});
     }
 
-    // The link restarts with each change: it listens on this test's own port.
+    // The link restarts with each change: it listens on this test's own port,
+    // below the ports the system hands out for other tests' connections
+    // (Linux from 32768, Windows from 49152), which could hold it meanwhile.
     static void listenOnLoopback(std::uint16_t port) {
         QSettings settings(QStringLiteral("HerdCaller"), QString());
         settings.setValue(QStringLiteral("link/listenAddress"), QStringLiteral("127.0.0.1"));
@@ -159,7 +161,7 @@ private slots:
     void pairingAndRemovingAreStoredAtOnce() {
         const CurveKey a = *parsePublicKeyText(makeLinkKeyPair()->publicKeyText);
         const CurveKey b = *parsePublicKeyText(makeLinkKeyPair()->publicKeyText);
-        listenOnLoopback(47213);
+        listenOnLoopback(27213);
         SeveralPcsWindow window;
         pair(window, QStringLiteral(" 192.168.1.20 "), QStringLiteral("47190"), keyText(a));
         pair(window, QStringLiteral("pc-two.lan"), QStringLiteral("5000"), QStringLiteral(" ") + keyText(b));
@@ -210,7 +212,7 @@ private slots:
     // removing the last one ends it.
     void pairingStartsTheLinkAndRemovingTheLastEndsIt() {
         const LinkKeyPair other = *makeLinkKeyPair();
-        listenOnLoopback(47214);
+        listenOnLoopback(27214);
         SeveralPcsWindow window;
         window.show();
         const CurveKey own = *parsePublicKeyText(child<QLineEdit>(window, "publicKeyField")->text().toStdString());
@@ -227,7 +229,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(child<QTableWidget>(window, "pcTable")->item(0, 3)->text(),
                                   QStringLiteral("connected"), 5000);
         QCOMPARE(child<QLabel>(window, "linkLabel")->text(),
-                 QStringLiteral("Listening on port 47214 for the paired PCs."));
+                 QStringLiteral("Listening on port 27214 for the paired PCs."));
 
         child<QTableWidget>(window, "pcTable")->selectRow(0);
         answerNextQuestion(QMessageBox::Yes);
@@ -251,7 +253,7 @@ private slots:
                                      *parsePublicKeyText(other.publicKeyText)};
         savePairedPcs(settings, {otherAsPaired});
         settings.setValue(QStringLiteral("link/listenAddress"), QStringLiteral("127.0.0.1"));
-        saveListenPort(settings, 47212);
+        saveListenPort(settings, 27212);
         settings.sync();
         startPairedLink();
         QVERIFY(pairedLink());
@@ -261,7 +263,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(child<QTableWidget>(window, "pcTable")->item(0, 3)->text(),
                                   QStringLiteral("connected"), 5000);
         QCOMPARE(child<QLabel>(window, "linkLabel")->text(),
-                 QStringLiteral("Listening on port 47212 for the paired PCs."));
+                 QStringLiteral("Listening on port 27212 for the paired PCs."));
         sendToPairedPcs(*pairedLink(), {.message = 0x0100, .wParam = 0x41});
         sendToPairedPcs(*pairedLink(), {.message = 0x0101, .wParam = 0x41});
         QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(window, "countersLabel")->text(),
@@ -271,7 +273,7 @@ private slots:
     }
 
     void noSecretKeyInAnyText() {
-        listenOnLoopback(47215);
+        listenOnLoopback(27215);
         auto main = std::make_unique<QWidget>();
         QAction* action = addSeveralPcsAction(*main);
         QCOMPARE(action->text(), QStringLiteral("Several PCs..."));
@@ -301,7 +303,7 @@ private slots:
         settingsStore->write(QStringLiteral("link/pairedPcs/1/port"), 47190);
         settingsStore->write(QStringLiteral("link/pairedPcs/1/publicKey"), QString::fromStdString(other.publicKeyText));
         settingsStore->write(QStringLiteral("link/pairedPcs/size"), 1);
-        listenOnLoopback(47216);
+        listenOnLoopback(27216);
         startPairedLink();
         QVERIFY(!pairedLink());
 
@@ -366,7 +368,7 @@ private slots:
     // first characters, and one button fills in the pairing.
     void aRefusedKeyIsOfferedForPairing() {
         const LinkKeyPair stranger = *makeLinkKeyPair();
-        listenOnLoopback(47217);
+        listenOnLoopback(27217);
         SeveralPcsWindow window;
         QVERIFY(!child<QGroupBox>(window, "refusedGroup")->isVisibleTo(&window));
         LinkStatus status;
@@ -423,13 +425,13 @@ private slots:
                  QStringLiteral("The port is a number from 1 to 65535."));
         QCOMPARE(store().value(QStringLiteral("link/listenPort")).toUInt(), taken);
 
-        child<QLineEdit>(window, "listenPortField")->setText(QStringLiteral("47218"));
+        child<QLineEdit>(window, "listenPortField")->setText(QStringLiteral("27218"));
         QTest::mouseClick(child<QPushButton>(window, "applyListenButton"), Qt::LeftButton);
         QCOMPARE(child<QLabel>(window, "messageLabel")->text(), QStringLiteral("The link listens there now."));
         QVERIFY(pairedLink());
-        QCOMPARE(store().value(QStringLiteral("link/listenPort")).toUInt(), 47218u);
+        QCOMPARE(store().value(QStringLiteral("link/listenPort")).toUInt(), 27218u);
         QCOMPARE(child<QLabel>(window, "linkLabel")->text(),
-                 QStringLiteral("Listening on port 47218 for the paired PCs."));
+                 QStringLiteral("Listening on port 27218 for the paired PCs."));
     }
 
     // Every interface by default, or one of this PC's addresses; this PC's
@@ -445,18 +447,18 @@ private slots:
         QVERIFY(!child<QLabel>(window, "ownAddressesLabel")->text().contains(QStringLiteral("127.0.0.1")));
 
         box->setCurrentIndex(loopback);
-        child<QLineEdit>(window, "listenPortField")->setText(QStringLiteral("47219"));
+        child<QLineEdit>(window, "listenPortField")->setText(QStringLiteral("27219"));
         QTest::mouseClick(child<QPushButton>(window, "applyListenButton"), Qt::LeftButton);
         QCOMPARE(child<QLabel>(window, "messageLabel")->text(),
                  QStringLiteral("Stored. The link listens there once a PC is paired."));
         QCOMPARE(store().value(QStringLiteral("link/listenAddress")).toString(), QStringLiteral("127.0.0.1"));
-        QCOMPARE(store().value(QStringLiteral("link/listenPort")).toUInt(), 47219u);
+        QCOMPARE(store().value(QStringLiteral("link/listenPort")).toUInt(), 27219u);
         box->setCurrentIndex(0);
         QTest::mouseClick(child<QPushButton>(window, "applyListenButton"), Qt::LeftButton);
         QVERIFY(!store().contains(QStringLiteral("link/listenAddress")));
         SeveralPcsWindow again;
         QCOMPARE(child<QComboBox>(again, "listenAddressBox")->currentText(), QStringLiteral("every interface"));
-        QCOMPARE(child<QLineEdit>(again, "listenPortField")->text(), QStringLiteral("47219"));
+        QCOMPARE(child<QLineEdit>(again, "listenPortField")->text(), QStringLiteral("27219"));
     }
     // Without a mouse: Alt+P reaches the paired PCs, Down the second, Alt+R
     // asks, Y removes it.
@@ -467,7 +469,7 @@ private slots:
             QSettings settings(QStringLiteral("HerdCaller"), QString());
             savePairedPcs(settings, {{"pc-one", 47190, a}, {"pc-two", 47190, b}});
         }
-        listenOnLoopback(47220);
+        listenOnLoopback(27220);
         SeveralPcsWindow window;
         window.show();
         window.activateWindow();
