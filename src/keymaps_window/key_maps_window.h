@@ -2,9 +2,10 @@
 // kind, targets, as, delay, line; a cell edited there goes back into the
 // text as its line) and as the text the player writes, each
 // line that is ignored listed with its number and the reason and marked in
-// the text, and a paired PC a line names that is not paired said. Apply keeps the text with the team in the settings store and puts
-// the maps in force. Without a team it says that key maps belong to one and
-// offers nothing else. The main window stays as it is.
+// the text, and each line naming a PC that is not paired listed too. Apply
+// keeps the text with the team in the settings store and puts the maps in
+// force. Without a team it says that key maps belong to one and offers
+// nothing else. The main window stays as it is.
 #pragma once
 
 #include <QDialog>

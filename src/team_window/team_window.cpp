@@ -375,10 +375,12 @@ void TeamWindow::refreshWindows() {
     // when what it shows changes (an owner, a title), so the player's choice
     // stays put.
     std::vector<std::pair<platform::WindowId, QString>> windows;
-    for (const MemberRow& row : memberRows())
-        if (row.running)
-            windows.emplace_back(row.window, windowText(row.window, QStringLiteral("%1 %2").arg(row.number).arg(text(row.name))));
-    for (platform::WindowId window : offeredWindows()) windows.emplace_back(window, windowText(window, tr("no member")));
+    for (const MemberRow& row : memberRows()) {
+        const QString owner = QStringLiteral("%1 %2").arg(row.number).arg(text(row.name));
+        if (row.running) windows.emplace_back(row.window, windowText(row.window, owner));
+    }
+    for (platform::WindowId window : offeredWindows())
+        windows.emplace_back(window, windowText(window, tr("no member")));
     if (windows == shownWindows) return;
     shownWindows = windows;
     const QVariant chosen = windowBox->currentData();
